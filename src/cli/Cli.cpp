@@ -1,0 +1,98 @@
+#include "Cli.h"
+
+#include "CliCommands.h"
+#include "common/Errors.h"
+#include "data/Database.h"
+
+#include <functional>
+#include <map>
+
+namespace olv::cli {
+
+namespace {
+
+const char* usageText =
+    "usage: olvestra-cli COMMAND [options]\n"
+    "  create --db PATH [--empty]\n"
+    "  import-symbols --db PATH FILE.csv\n"
+    "  import-trades --db PATH --work-area AREA FILE.csv\n"
+    "  export-trades --db PATH --work-area AREA [-o FILE]\n"
+    "  report NAME --db PATH --work-area AREA [criteria] [--format csv|json|pdf|html|xlsx|png] [-o FILE]\n";
+
+} // namespace
+
+Options::Options(QStringList arguments, const QStringList& flags) : m_flags(flags)
+{
+    while (!arguments.isEmpty()) {
+        const QString arg = arguments.takeFirst();
+        if (arg.startsWith(QLatin1String("--")) || (arg.startsWith(QLatin1Char('-')) && arg.size() == 2)) {
+            QString name = arg;
+            QString value;
+            const qsizetype eq = arg.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                name = arg.left(eq);
+                value = arg.mid(eq + 1);
+            } else if (!m_flags.contains(name)) {
+                if (arguments.isEmpty()) {
+                    throw UsageError(QStringLiteral("option %1 needs a value").arg(name));
+                }
+                value = arguments.takeFirst();
+            }
+            m_values.insert(name, value);
+        } else {
+            m_positional << arg;
+        }
+    }
+}
+
+QString Options::value(const QString& name) const { return m_values.value(name); }
+
+QString Options::required(const QString& name) const
+{
+    if (!m_values.contains(name) || m_values.value(name).isEmpty()) {
+        throw UsageError(QStringLiteral("missing option %1").arg(name));
+    }
+    return m_values.value(name);
+}
+
+void Options::allowOnly(const QStringList& names) const
+{
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        if (!names.contains(it.key())) {
+            throw UsageError(QStringLiteral("unknown option %1").arg(it.key()));
+        }
+    }
+}
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>> commands = {
+        {QStringLiteral("create"), &commandCreate},
+    };
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+        (arguments.isEmpty() ? err : out) << usageText;
+        return arguments.isEmpty() ? ExitUsage : ExitOk;
+    }
+    const auto command = commands.find(arguments.first());
+    if (command == commands.end()) {
+        err << "olvestra-cli: unknown command '" << arguments.first() << "'\n" << usageText;
+        return ExitUsage;
+    }
+    try {
+        return command->second(arguments.mid(1), out, err);
+    } catch (const UsageError& error) {
+        err << "olvestra-cli " << arguments.first() << ": " << error.message() << "\n";
+        return ExitUsage;
+    } catch (const data::DatabaseOpenError& error) {
+        err << "olvestra-cli " << arguments.first() << ": " << error.what() << "\n";
+        return error.cause() == data::DatabaseOpenError::Cause::AlreadyExists ? ExitUsage : ExitFailure;
+    } catch (const ValidationError& error) {
+        err << "olvestra-cli " << arguments.first() << ": " << error.message() << "\n";
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        err << "olvestra-cli " << arguments.first() << ": " << error.what() << "\n";
+        return ExitFailure;
+    }
+}
+
+} // namespace olv::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Errors.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTextStream>
+
+namespace olv::cli {
+
+/// Bad options: reported with the usage exit code.
+class UsageError : public ValidationError
+{
+public:
+    using ValidationError::ValidationError;
+};
+
+/// "--name value", "--name=value", "-o value" and bare flags, then positional words.
+class Options
+{
+public:
+    Options(QStringList arguments, const QStringList& flags = {});
+    bool has(const QString& name) const { return m_values.contains(name); }
+    QString value(const QString& name) const;
+    QString required(const QString& name) const;
+    const QStringList& positional() const { return m_positional; }
+    /// UsageError naming the first option that is not among names.
+    void allowOnly(const QStringList& names) const;
+
+private:
+    QStringList m_flags;
+    QHash<QString, QString> m_values;
+    QStringList m_positional;
+};
+
+int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace olv::cli

@@ -1,0 +1,151 @@
+#include "MainDM.h"
+
+#include "ReferenceTables.h"
+#include "Schema.h"
+#include "common/ColorText.h"
+
+namespace olv::data {
+
+namespace {
+
+TdmMain* theInstance = nullptr;
+
+const QString settingsSection = QStringLiteral("SETTINGS");
+
+} // namespace
+
+TdmMain::TdmMain(AppSettings& settings, QString databasePath, BusyIndicator* busy, QObject* parent)
+    : QObject(parent), m_settings(settings), m_databasePath(std::move(databasePath)), m_busy(busy)
+{
+    setObjectName(QStringLiteral("dmMain"));
+    SliderSpeed = m_settings.readInt(settingsSection, QStringLiteral("SLIDERSPEED"), 48);
+    NegFormat = m_settings.readInt(settingsSection, QStringLiteral("NEGFORMAT"), 0);
+    theInstance = this;
+}
+
+TdmMain::~TdmMain()
+{
+    if (theInstance == this) {
+        theInstance = nullptr;
+    }
+}
+
+TdmMain* TdmMain::instance() { return theInstance; }
+
+void TdmMain::OpenDatabase()
+{
+    CloseDatabase();
+    Database db(m_databasePath, m_settings.databasePassword());
+    checkSchema(db);
+    tblProfitCenter.setRows(loadProfitCenters(db));
+    tblTradeType.setRows(loadTradeTypes(db));
+    tblSymbol.setRows(loadSymbols(db));
+    tblPreference = loadPreferences(db);
+    tblStatsLocator = loadStatsLocator(db);
+    m_connection.emplace(std::move(db));
+
+    // A colour text that cannot be read falls back to red rather than stopping the
+    // program from starting: the preferences window is where it gets fixed.
+    NegStatColor = QColor(Qt::red);
+    if (!tblPreference.empty() && tblPreference.front().neg_stat_color) {
+        if (auto color = colorFromText(*tblPreference.front().neg_stat_color)) {
+            NegStatColor = *color;
+        }
+    }
+}
+
+void TdmMain::CloseDatabase()
+{
+    m_connection.reset();
+    tblProfitCenter.clear();
+    tblTradeType.clear();
+    tblSymbol.clear();
+    tblPreference.clear();
+    tblStatsLocator.clear();
+    qryTrade = TradeList{};
+}
+
+const Database& TdmMain::Connection() const
+{
+    if (!m_connection) {
+        throw DatabaseError("the database is not connected");
+    }
+    return *m_connection;
+}
+
+void TdmMain::SetWorkArea(const QString& area)
+{
+    WorkArea = area;
+    ApplyWorkArea(area);
+    OnWorkAreaChange.Fire(this);
+}
+
+void TdmMain::ApplyWorkArea(const QString& area)
+{
+    RefreshTradeQuery();
+    if (const auto known = workAreaFromText(area)) {
+        tblProfitCenter.setFilter(*known);
+        tblTradeType.setFilter(*known);
+        tblSymbol.setFilter(*known);
+    }
+}
+
+bool TdmMain::readTradeList(const std::optional<TradeFinderCriteria>& criteria)
+{
+    const Database& db = Connection();
+    TradeList list;
+    list.workArea = WorkArea;
+    list.criteria = criteria;
+    // A text that is no work area matches no trade: the list is empty, not an error.
+    if (const auto area = workAreaFromText(WorkArea)) {
+        list.rows = loadTradeList(db, *area, criteria);
+    }
+    list.active = true;
+    qryTrade = std::move(list);
+    return true;
+}
+
+bool TdmMain::OpenTradeList()
+{
+    BusyScope busy(*this);
+    // The full list is read again on every call: trades may have been added by the
+    // trade window or an import since the last read.
+    return readTradeList(std::nullopt);
+}
+
+bool TdmMain::RefreshTradeQuery()
+{
+    BusyScope busy(*this);
+    if (!FinderCriteria) {
+        return OpenTradeList();
+    }
+    if (qryTrade.active && qryTrade.criteria == FinderCriteria && qryTrade.workArea == WorkArea) {
+        return false;
+    }
+    return readTradeList(FinderCriteria);
+}
+
+void TdmMain::BeginBusy()
+{
+    ++BusyCount;
+    if (m_busy) {
+        m_busy->setBusy(true);
+    }
+}
+
+void TdmMain::EndBusy()
+{
+    --BusyCount;
+    if (BusyCount <= 0 && m_busy) {
+        m_busy->setBusy(false);
+    }
+}
+
+void TdmMain::SetNegFormat(int style)
+{
+    NegFormat = style;
+    CurrencyNegFormat = style;
+    emit NegFormatChanged(style);
+}
+
+} // namespace olv::data

@@ -1,0 +1,192 @@
+#include "TradeStore.h"
+
+#include "Database.h"
+
+#include <string>
+
+namespace olv::data {
+
+namespace {
+
+constexpr const char* tradeColumns =
+    "t.trade_id, t.work_area, t.trade_type_id, t.symbol_id, t.trade_dt, t.trade_position, t.expire_month, "
+    "t.expire_year, t.trade_num, t.entry_price, t.exit_price, t.commision, t.slippage, t.margin, t.profit, "
+    "t.capital, t.percent_capital, t.comment, t.status, t.locked";
+
+WorkArea readWorkArea(std::string_view text)
+{
+    if (text == std::string_view("Actual")) {
+        return WorkArea::Actual;
+    }
+    if (text == std::string_view("Practice")) {
+        return WorkArea::Practice;
+    }
+    if (text == std::string_view("Hypothetical")) {
+        return WorkArea::Hypothetical;
+    }
+    return WorkArea::PriorTrades; // the table's CHECK allows nothing else
+}
+
+TradeRow readTrade(const Statement& s)
+{
+    TradeRow row;
+    row.trade_id = s.getInt64(0);
+    row.work_area = readWorkArea(s.getUtf8(1));
+    row.trade_type_id = s.getOptInt64(2);
+    row.symbol_id = s.getOptInt64(3);
+    if (auto when = TradeDateTime::fromText(s.getUtf8(4))) {
+        row.trade_dt = *when;
+    }
+    const std::string_view position = s.getUtf8(5);
+    row.trade_position = position == std::string_view("Sell")  ? positionSell
+                         : position == std::string_view("Buy") ? positionBuy
+                                                               : s.getText(5);
+    row.expire_month = s.getOptInt(6);
+    row.expire_year = s.getOptInt(7);
+    row.trade_num = s.getOptInt(8);
+    row.entry_price = s.getOptCurrency(9);
+    row.exit_price = s.getOptCurrency(10);
+    row.commision = s.getOptCurrency(11);
+    row.slippage = s.getOptCurrency(12);
+    row.margin = s.getOptCurrency(13);
+    row.profit = s.getOptCurrency(14);
+    row.capital = s.getOptCurrency(15);
+    row.percent_capital = s.getOptDouble(16);
+    if (!s.isNull(17) && !s.getUtf8(17).empty()) {
+        row.comment = s.getText(17);
+    }
+    row.status = s.getUtf8(18) == std::string_view("ACTIVE") ? statusActive : s.getText(18);
+    row.locked = s.getBool(19);
+    return row;
+}
+
+} // namespace
+
+std::optional<CountComparison> countComparisonFromText(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('<'))) {
+        return text == QLatin1String("<>") ? CountComparison::NotEqual : CountComparison::Less;
+    }
+    if (text.startsWith(QLatin1Char('='))) {
+        return CountComparison::Equal;
+    }
+    if (text.startsWith(QLatin1Char('>'))) {
+        return CountComparison::Greater;
+    }
+    return std::nullopt;
+}
+
+std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
+                                    const std::optional<TradeFinderCriteria>& criteria)
+{
+    // The ORDER BY repeats the trade_by_day index expression word for word, so the
+    // list is read off the index without sorting.
+    std::string sql = std::string("SELECT ") + tradeColumns + " FROM trade t WHERE t.status = 'ACTIVE' AND t.work_area = ?";
+    if (criteria) {
+        if (criteria->profit_center_id) {
+            sql += " AND EXISTS (SELECT 1 FROM profit_center_trades p WHERE p.trade_id = t.trade_id"
+                   " AND p.profit_center_id = :pc)";
+        }
+        if (criteria->trade_type_id) {
+            sql += " AND t.trade_type_id = :type";
+        }
+        if (criteria->symbol_id) {
+            sql += " AND t.symbol_id = :symbol";
+        }
+        if (criteria->expire_month) {
+            sql += " AND t.expire_month = :month";
+        }
+        if (criteria->expire_year) {
+            sql += " AND t.expire_year = :year";
+        }
+        if (criteria->position) {
+            sql += " AND t.trade_position = :position";
+        }
+        if (criteria->num_traded) {
+            switch (criteria->num_traded->compare) {
+            case CountComparison::Equal:
+                sql += " AND t.trade_num = :num";
+                break;
+            case CountComparison::Less:
+                sql += " AND t.trade_num < :num";
+                break;
+            case CountComparison::Greater:
+                sql += " AND t.trade_num > :num";
+                break;
+            case CountComparison::NotEqual:
+                sql += " AND t.trade_num <> :num";
+                break;
+            }
+        }
+        if (criteria->start) {
+            sql += " AND t.trade_dt >= :start";
+        }
+        if (criteria->stop) {
+            sql += " AND t.trade_dt <= :stop";
+        }
+    }
+    sql += " ORDER BY substr(t.trade_dt, 1, 10) DESC, t.trade_id DESC";
+
+    Statement s(db, sql);
+    s.bind(1, workAreaText(area));
+    if (criteria) {
+        int next = 2; // named parameters are numbered in the order they first appear
+        if (criteria->profit_center_id) {
+            s.bind(next++, *criteria->profit_center_id);
+        }
+        if (criteria->trade_type_id) {
+            s.bind(next++, *criteria->trade_type_id);
+        }
+        if (criteria->symbol_id) {
+            s.bind(next++, *criteria->symbol_id);
+        }
+        if (criteria->expire_month) {
+            s.bind(next++, *criteria->expire_month);
+        }
+        if (criteria->expire_year) {
+            s.bind(next++, *criteria->expire_year);
+        }
+        if (criteria->position) {
+            s.bind(next++, *criteria->position);
+        }
+        if (criteria->num_traded) {
+            s.bind(next++, criteria->num_traded->number);
+        }
+        // Whole days: the time of day a trade may carry never moves it out of range.
+        if (criteria->start) {
+            s.bind(next++, TradeDateTime{*criteria->start, 0}.toText());
+        }
+        if (criteria->stop) {
+            s.bind(next++, TradeDateTime{*criteria->stop, 24 * 3600 - 1}.toText());
+        }
+    }
+    std::vector<TradeRow> rows;
+    while (s.step()) {
+        rows.push_back(readTrade(s));
+    }
+    return rows;
+}
+
+RowId insertTrade(const Database& db, const TradeRow& trade)
+{
+    Statement s(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
+                    "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
+                    "percent_capital, comment, status, locked) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.bind(1, workAreaText(trade.work_area)).bind(2, trade.trade_type_id).bind(3, trade.symbol_id);
+    s.bind(4, trade.trade_dt.toText()).bind(5, trade.trade_position).bind(6, trade.expire_month);
+    s.bind(7, trade.expire_year).bind(8, trade.trade_num).bind(9, trade.entry_price).bind(10, trade.exit_price);
+    s.bind(11, trade.commision).bind(12, trade.slippage).bind(13, trade.margin).bind(14, trade.profit);
+    s.bind(15, trade.capital).bind(16, trade.percent_capital).bind(17, trade.comment).bind(18, trade.status);
+    s.bind(19, trade.locked);
+    s.execute();
+    return db.lastInsertId();
+}
+
+void linkProfitCenter(const Database& db, RowId profitCenterId, RowId tradeId)
+{
+    Statement s(db, "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
+    s.bind(1, profitCenterId).bind(2, tradeId).execute();
+}
+
+} // namespace olv::data

@@ -1,0 +1,120 @@
+#include "cli/Cli.h"
+#include "data/AppSettings.h"
+#include "data/Database.h"
+#include "data/StatsLocatorRows.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace olv;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList& arguments)
+{
+    Run result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.code = cli::runCli(arguments, out, err);
+    return result;
+}
+
+int scalar(const data::Database& db, const char* sql)
+{
+    data::Statement s(db, sql);
+    s.step();
+    return s.getInt(0);
+}
+
+} // namespace
+
+class CreateCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheDeliveredJournal();
+    void writesAnEmptyDatabase();
+    void refusesToOverwriteAndBadUsage();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void CreateCommandTest::writesTheDeliveredJournal()
+{
+    const QString path = m_dir.filePath("olvestra.db");
+    const Run created = run({"create", "--db", path});
+    QCOMPARE(created.code, 0);
+
+    // The settings file does not exist: the built-in password opens it.
+    const data::AppSettings settings(data::AppPaths::forDatabase(path).settings);
+    data::Database db(path, settings.databasePassword());
+    QVERIFY(scalar(db, "SELECT count(*) FROM trade WHERE locked = 1 AND status = 'ACTIVE'") >= 150);
+    QVERIFY(scalar(db, "SELECT count(DISTINCT work_area) FROM trade") >= 2);
+    QVERIFY(scalar(db, "SELECT count(*) FROM trade_type WHERE locked = 1") >= 3);
+    QVERIFY(scalar(db, "SELECT count(*) FROM profit_center WHERE locked = 1") >= 3);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM preference"), 1);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM stats_locator"), int(data::statsLocatorEntries().size()));
+    QVERIFY(scalar(db, "SELECT count(*) FROM profit_center_trades") > 100);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM trade WHERE locked = 0 OR symbol_id IS NULL OR profit IS NULL"), 0);
+
+    // Every work area used spans at least 18 months.
+    data::Statement span(db, "SELECT work_area, min(trade_dt), max(trade_dt), count(*) FROM trade GROUP BY work_area");
+    while (span.step()) {
+        const QDate first = QDate::fromString(span.getText(1).left(10), Qt::ISODate);
+        const QDate last = QDate::fromString(span.getText(2).left(10), Qt::ISODate);
+        QVERIFY2(first.addMonths(18) <= last, qPrintable(span.getText(0)));
+    }
+    // Each trade's figures agree with its prices: profit = contracts x $/point x move - commission.
+    data::Statement check(db, "SELECT t.trade_num, t.entry_price, t.exit_price, t.trade_position, t.commision, "
+                              "t.profit, s.valuation FROM trade t JOIN symbol s ON s.symbol_id = t.symbol_id");
+    while (check.step()) {
+        const Currency move = check.getText(3) == "Sell" ? check.getCurrency(1) - check.getCurrency(2)
+                                                         : check.getCurrency(2) - check.getCurrency(1);
+        QCOMPARE(check.getCurrency(5), check.getCurrency(6).multipliedBy(move.times(check.getInt(0))) - check.getCurrency(4));
+    }
+}
+
+void CreateCommandTest::writesAnEmptyDatabase()
+{
+    const QString path = m_dir.filePath("empty.db");
+    QCOMPARE(run({"create", "--db", path, "--empty"}).code, 0);
+    data::Database db(path, data::AppSettings(m_dir.filePath("empty.ini")).databasePassword());
+    QCOMPARE(scalar(db, "SELECT count(*) FROM trade"), 0);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM symbol"), 0);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM preference"), 1);
+    QVERIFY(scalar(db, "SELECT count(*) FROM stats_locator") > 0);
+}
+
+void CreateCommandTest::refusesToOverwriteAndBadUsage()
+{
+    const QString path = m_dir.filePath("keep.db");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my journal");
+    }
+    const Run again = run({"create", "--db", path});
+    QCOMPARE(again.code, 2);
+    QVERIFY(again.err.contains("keep.db") && again.err.contains("already exists"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("my journal"));
+
+    QCOMPARE(run({"create"}).code, 2);
+    QCOMPARE(run({"create", "--db", m_dir.filePath("x.db"), "--bogus"}).code, 2);
+    QCOMPARE(run({"frobnicate"}).code, 2);
+    QVERIFY(!QFile::exists(m_dir.filePath("x.db")));
+}
+
+QTEST_GUILESS_MAIN(CreateCommandTest)
+#include "CreateCommandTest.moc"
