@@ -7,10 +7,15 @@
 #include "common/MultiEvent.h"
 
 #include <QColor>
+#include <QDate>
 #include <QObject>
 
 #include <optional>
 #include <vector>
+
+namespace olv {
+class Prompter;
+}
 
 namespace olv::data {
 
@@ -78,6 +83,25 @@ public:
     /// 0 shows negative amounts in parentheses, 1 with a leading minus sign.
     void SetNegFormat(int style);
 
+    /// The file dialogs and messages of backup and restore; not owned, may be nullptr
+    /// (then backup and restore do nothing and report a cancel).
+    void SetPrompter(Prompter* prompter) { m_prompter = prompter; }
+    /// Result codes of BackupDatabase (the values of a message box's Yes, No and Cancel).
+    static constexpr int BackupSaved = 6;
+    static constexpr int BackupFailed = 7;
+    static constexpr int BackupCancelled = 2;
+    /// The proposed backup file name of the day, "Olvestra Backup - mm_dd_yyyy.qvb".
+    static QString BackupFileName(const QDate& day);
+    /// Copies the database file to a file the user chooses (proposed in the backup
+    /// folder). The connection is closed during the copy and opened again in every case;
+    /// an earlier file of the chosen name is replaced only when the copy succeeds.
+    /// Returns BackupSaved, BackupFailed or BackupCancelled; a failure to reconnect throws.
+    int BackupDatabase();
+    /// Replaces the database file by a backup the user chooses and reconnects, showing
+    /// its own messages. A file that is not a database of this program opening with our
+    /// key is refused before anything changes.
+    void RestoreDatabase();
+
     QString WorkArea;
     TMultiNotifyEvent OnWorkAreaChange;
     QColor NegStatColor = QColor(Qt::red);
@@ -106,6 +130,7 @@ private:
     AppSettings& m_settings;
     QString m_databasePath;
     BusyIndicator* m_busy;
+    Prompter* m_prompter = nullptr;
     std::optional<Database> m_connection;
 };
 
