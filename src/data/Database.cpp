@@ -91,7 +91,8 @@ Database::Database(const QString& path, const QByteArray& key, Mode mode) : m_pa
         throw DatabaseOpenError(Cause::NotOurs, path, QStringLiteral("it is not a file"));
     }
 
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    // One connection is only ever used by one thread at a time: no per-call mutexes.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     m_db.reset(raw);
@@ -132,6 +133,9 @@ void Database::configureCipher(const QByteArray& key)
         executeScript("PRAGMA cipher_compatibility = 3;");
     }
     executeScript("PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 64000; PRAGMA cipher_use_hmac = ON;");
+    // Every page the cache misses is decrypted (and written pages encrypted) again; a
+    // 64 MB cache keeps the indexes of a million-trade journal in memory.
+    executeScript("PRAGMA cache_size = -32768;");
 }
 
 void Database::verifyReadable()

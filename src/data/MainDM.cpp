@@ -93,6 +93,7 @@ void TdmMain::ApplyWorkArea(const QString& area)
 bool TdmMain::readTradeList(const std::optional<TradeFinderCriteria>& criteria)
 {
     const Database& db = Connection();
+    qryTrade = TradeList{}; // closed before it is reread, so two lists never coexist
     TradeList list;
     list.workArea = WorkArea;
     list.criteria = criteria;

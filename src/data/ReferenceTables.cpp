@@ -159,4 +159,27 @@ void insertStatsLocator(const Database& db, const QString& statistic, const QStr
     s.bind(1, statistic).bind(2, report).execute();
 }
 
+void updateTradeType(const Database& db, const TradeTypeRow& row)
+{
+    Statement s(db, "UPDATE trade_type SET type_code = ?, description = ?, status = ?, locked = ?, actual = ?, "
+                    "practice = ?, hypothetical = ?, prior_trades = ? WHERE trade_type_id = ?");
+    s.bind(1, row.type_code).bind(2, row.description).bind(3, row.status).bind(4, row.locked);
+    bindFlags(s, 5, row.flags);
+    s.bind(9, row.trade_type_id);
+    s.execute();
+}
+
+void updateSymbol(const Database& db, const SymbolRow& row)
+{
+    Statement s(db, "UPDATE symbol SET trade_type_id = ?, symbol_code = ?, symbol = ?, valuation = ?, "
+                    "initial_margin = ?, slippage = ?, quoted_in = ?, status = ?, locked = ?, actual = ?, "
+                    "practice = ?, hypothetical = ?, prior_trades = ? WHERE symbol_id = ?");
+    s.bind(1, row.trade_type_id).bind(2, row.symbol_code).bind(3, row.symbol).bind(4, row.valuation);
+    s.bind(5, row.initial_margin).bind(6, row.slippage).bind(7, row.quoted_in).bind(8, row.status);
+    s.bind(9, row.locked);
+    bindFlags(s, 10, row.flags);
+    s.bind(14, row.symbol_id);
+    s.execute();
+}
+
 } // namespace olv::data

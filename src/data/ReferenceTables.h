@@ -23,4 +23,8 @@ RowId insertProfitCenter(const Database& db, const ProfitCenterRow& row);
 RowId insertPreference(const Database& db, const PreferenceRow& row);
 void insertStatsLocator(const Database& db, const QString& statistic, const QString& report);
 
+/// Each update writes every column of the row with the row's id except the id itself.
+void updateTradeType(const Database& db, const TradeTypeRow& row);
+void updateSymbol(const Database& db, const SymbolRow& row);
+
 } // namespace olv::data

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <algorithm>
 #include <string>
 
 namespace olv::data {
@@ -79,9 +80,11 @@ std::optional<CountComparison> countComparisonFromText(const QString& text)
 std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
                                     const std::optional<TradeFinderCriteria>& criteria)
 {
-    // The ORDER BY repeats the trade_by_day index expression word for word, so the
-    // list is read off the index without sorting.
-    std::string sql = std::string("SELECT ") + tradeColumns + " FROM trade t WHERE t.status = 'ACTIVE' AND t.work_area = ?";
+    // The rows are read in table order and sorted here. Walking the day index instead
+    // would visit the table pages in random order, and every page visit costs a
+    // decryption: on a million trades the table scan plus sort is several times faster.
+    // The unary + keeps the planner from choosing the index for the work area.
+    std::string sql = std::string("SELECT ") + tradeColumns + " FROM trade t WHERE t.status = 'ACTIVE' AND +t.work_area = ?";
     if (criteria) {
         if (criteria->profit_center_id) {
             sql += " AND EXISTS (SELECT 1 FROM profit_center_trades p WHERE p.trade_id = t.trade_id"
@@ -125,7 +128,6 @@ std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
             sql += " AND t.trade_dt <= :stop";
         }
     }
-    sql += " ORDER BY substr(t.trade_dt, 1, 10) DESC, t.trade_id DESC";
 
     Statement s(db, sql);
     s.bind(1, workAreaText(area));
@@ -164,6 +166,12 @@ std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
     while (s.step()) {
         rows.push_back(readTrade(s));
     }
+    // Newest day first; within a day the highest id first, whatever the time of day.
+    std::sort(rows.begin(), rows.end(), [](const TradeRow& a, const TradeRow& b) {
+        const qint64 dayA = a.trade_dt.date.toJulianDay();
+        const qint64 dayB = b.trade_dt.date.toJulianDay();
+        return dayA != dayB ? dayA > dayB : a.trade_id > b.trade_id;
+    });
     return rows;
 }
 
@@ -187,6 +195,139 @@ void linkProfitCenter(const Database& db, RowId profitCenterId, RowId tradeId)
 {
     Statement s(db, "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
     s.bind(1, profitCenterId).bind(2, tradeId).execute();
+}
+
+namespace {
+
+const char* workAreaUtf8(WorkArea area)
+{
+    switch (area) {
+    case WorkArea::Actual:
+        return "Actual";
+    case WorkArea::Practice:
+        return "Practice";
+    case WorkArea::Hypothetical:
+        return "Hypothetical";
+    case WorkArea::PriorTrades:
+        return "Prior Trades";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string_view formatTradeDateTime(const TradeDateTime& when, char (&out)[19])
+{
+    const auto put = [&out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            out[at + i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    const int s = when.secondsOfDay;
+    put(0, when.date.year(), 4);
+    out[4] = '-';
+    put(5, when.date.month(), 2);
+    out[7] = '-';
+    put(8, when.date.day(), 2);
+    out[10] = ' ';
+    put(11, s / 3600, 2);
+    out[13] = ':';
+    put(14, s / 60 % 60, 2);
+    out[16] = ':';
+    put(17, s % 60, 2);
+    return std::string_view(out, sizeof out);
+}
+
+TradeWriter::TradeWriter(const Database& db)
+    : m_db(db),
+      m_insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
+                   "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
+                   "percent_capital, comment, status, locked) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      m_link(db, "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)")
+{
+}
+
+RowId TradeWriter::insert(const TradeRow& trade)
+{
+    char when[19];
+    Statement& s = m_insert;
+    s.bind(1, workAreaUtf8(trade.work_area)).bind(2, trade.trade_type_id).bind(3, trade.symbol_id);
+    s.bind(4, formatTradeDateTime(trade.trade_dt, when));
+    // The two usual positions skip a text conversion; any other text is stored as it is.
+    if (trade.trade_position == positionSell) {
+        s.bind(5, "Sell");
+    } else if (trade.trade_position == positionBuy) {
+        s.bind(5, "Buy");
+    } else {
+        s.bind(5, trade.trade_position);
+    }
+    s.bind(6, trade.expire_month).bind(7, trade.expire_year).bind(8, trade.trade_num);
+    s.bind(9, trade.entry_price).bind(10, trade.exit_price).bind(11, trade.commision).bind(12, trade.slippage);
+    s.bind(13, trade.margin).bind(14, trade.profit).bind(15, trade.capital).bind(16, trade.percent_capital);
+    if (trade.comment.isEmpty()) {
+        s.bind(17, "");
+    } else {
+        s.bind(17, trade.comment);
+    }
+    s.bind(18, trade.status == statusActive ? std::string_view("ACTIVE") : std::string_view("DELETED"));
+    s.bind(19, trade.locked);
+    s.execute();
+    s.reset();
+    return m_db.lastInsertId();
+}
+
+void TradeWriter::linkProfitCenter(RowId profitCenterId, RowId tradeId)
+{
+    m_link.bind(1, profitCenterId).bind(2, tradeId).execute();
+    m_link.reset();
+}
+
+// The ORDER BY is the trade_by_day index expression read backwards, so the walk needs
+// no sort however many trades there are. The profit center names are joined with the
+// unit separator, which no name typed into a field contains, and sorted here because
+// group_concat promises no order.
+TradeExportCursor::TradeExportCursor(const Database& db, WorkArea area)
+    : m_query(db, std::string("SELECT ") + tradeColumns +
+                      ", ty.type_code, sy.symbol_code, "
+                      "(SELECT group_concat(p.name, char(31)) FROM profit_center_trades pt "
+                      " JOIN profit_center p ON p.profit_center_id = pt.profit_center_id "
+                      " WHERE pt.trade_id = t.trade_id AND p.status = 'ACTIVE') "
+                      "FROM trade t "
+                      "LEFT JOIN trade_type ty ON ty.trade_type_id = t.trade_type_id "
+                      "LEFT JOIN symbol sy ON sy.symbol_id = t.symbol_id "
+                      "WHERE t.status = 'ACTIVE' AND t.work_area = ? "
+                      "ORDER BY substr(t.trade_dt, 1, 10), t.trade_id")
+{
+    m_query.bind(1, workAreaUtf8(area));
+}
+
+bool TradeExportCursor::next()
+{
+    m_profitCenters.clear();
+    if (!m_query.step()) {
+        m_typeCode = m_symbolCode = {};
+        return false;
+    }
+    m_trade = readTrade(m_query);
+    m_typeCode = m_query.isNull(20) ? std::string_view() : m_query.getUtf8(20);
+    m_symbolCode = m_query.isNull(21) ? std::string_view() : m_query.getUtf8(21);
+    if (!m_query.isNull(22)) {
+        m_names.assign(m_query.getUtf8(22));
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = m_names.find('\x1f', start);
+            m_profitCenters.emplace_back(m_names.data() + start,
+                                         (end == std::string::npos ? m_names.size() : end) - start);
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        std::sort(m_profitCenters.begin(), m_profitCenters.end());
+    }
+    return true;
 }
 
 } // namespace olv::data
