@@ -104,6 +104,9 @@ Database::Database(const QString& path, const QByteArray& key, Mode mode) : m_pa
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     configureCipher(key);
     verifyReadable();
+    // Every page the cache misses is decrypted (and written pages encrypted) again; a
+    // 32 MB cache holds the indexes of a large journal while it is written.
+    executeScript("PRAGMA cache_size = -32768;");
 }
 
 Database::Database(Database&&) noexcept = default;
@@ -133,9 +136,6 @@ void Database::configureCipher(const QByteArray& key)
         executeScript("PRAGMA cipher_compatibility = 3;");
     }
     executeScript("PRAGMA cipher_page_size = 4096; PRAGMA kdf_iter = 64000; PRAGMA cipher_use_hmac = ON;");
-    // Every page the cache misses is decrypted (and written pages encrypted) again; a
-    // 64 MB cache keeps the indexes of a million-trade journal in memory.
-    executeScript("PRAGMA cache_size = -32768;");
 }
 
 void Database::verifyReadable()
