@@ -1,8 +1,11 @@
 #include "Cli.h"
 
 #include "CliCommands.h"
+#include "common/Csv.h"
 #include "common/Errors.h"
+#include "data/AppSettings.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <functional>
 #include <map>
@@ -64,10 +67,42 @@ void Options::allowOnly(const QStringList& names) const
     }
 }
 
+data::Database openJournal(const Options& options)
+{
+    const data::AppPaths paths = data::AppPaths::forDatabase(options.required(QStringLiteral("--db")));
+    data::Database db(paths.database, data::AppSettings(paths.settings).databasePassword());
+    data::checkSchema(db);
+    return db;
+}
+
+data::WorkArea workAreaOption(const Options& options)
+{
+    const QString text = options.required(QStringLiteral("--work-area"));
+    const std::optional<data::WorkArea> area = data::workAreaFromText(text);
+    if (!area) {
+        throw UsageError(QStringLiteral("unknown work area '%1'; use Actual, Practice, Hypothetical or Prior Trades")
+                             .arg(text));
+    }
+    return *area;
+}
+
+QString singleFileArgument(const Options& options)
+{
+    if (options.positional().size() != 1) {
+        throw UsageError(options.positional().isEmpty()
+                             ? QStringLiteral("missing the file to read")
+                             : QStringLiteral("unexpected argument '%1'").arg(options.positional().at(1)));
+    }
+    return options.positional().first();
+}
+
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>> commands = {
         {QStringLiteral("create"), &commandCreate},
+        {QStringLiteral("import-symbols"), &commandImportSymbols},
+        {QStringLiteral("import-trades"), &commandImportTrades},
+        {QStringLiteral("export-trades"), &commandExportTrades},
     };
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
         (arguments.isEmpty() ? err : out) << usageText;
@@ -86,6 +121,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     } catch (const data::DatabaseOpenError& error) {
         err << "olvestra-cli " << arguments.first() << ": " << error.what() << "\n";
         return error.cause() == data::DatabaseOpenError::Cause::AlreadyExists ? ExitUsage : ExitFailure;
+    } catch (const CsvError& error) {
+        // Bad input: the message names the file, line and column to fix.
+        err << "olvestra-cli " << arguments.first() << ": " << error.message() << "\n";
+        return ExitUsage;
     } catch (const ValidationError& error) {
         err << "olvestra-cli " << arguments.first() << ": " << error.message() << "\n";
         return ExitUsage;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Errors.h"
+#include "data/Database.h"
+#include "data/WorkArea.h"
 
 #include <QHash>
 #include <QStringList>
@@ -33,6 +35,17 @@ private:
     QStringList m_positional;
 };
 
+/// The journal named by --db, opened with the password of its settings file and
+/// checked to be one of ours. Throws DatabaseOpenError.
+data::Database openJournal(const Options& options);
+/// The work area of --work-area, which must be one of its four exact texts; UsageError otherwise.
+data::WorkArea workAreaOption(const Options& options);
+/// The single positional argument (the input file); UsageError when there is none or more.
+QString singleFileArgument(const Options& options);
+
 int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int commandImportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace olv::cli

@@ -142,6 +142,15 @@ CsvError::CsvError(const QString& source, std::int64_t line, int column, const Q
 {
 }
 
+CsvError::CsvError(const QString& source, std::int64_t line, int column, const QString& columnName,
+                   const QString& reason)
+    : std::runtime_error((locationText(source, line, 0) + QStringLiteral(", column ") + columnName +
+                          QStringLiteral(": ") + reason)
+                             .toStdString()),
+      m_source(source), m_line(line), m_column(column), m_columnName(columnName), m_reason(reason)
+{
+}
+
 QString CsvRecord::text(int i) const
 {
     const std::string_view field = (*this)[i];

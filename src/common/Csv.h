@@ -30,10 +30,16 @@ class CsvError : public std::runtime_error
 {
 public:
     CsvError(const QString& source, std::int64_t line, int column, const QString& reason);
+    /// The same, naming the column by its header name rather than its number, which is
+    /// what a user looks for in a wide file: "trades.csv, line 7, column symbol: ...".
+    CsvError(const QString& source, std::int64_t line, int column, const QString& columnName,
+             const QString& reason);
 
     const QString& source() const { return m_source; }
     std::int64_t line() const { return m_line; }
     int column() const { return m_column; }
+    /// The header name of the column when the thrower knew it, else empty.
+    const QString& columnName() const { return m_columnName; }
     /// The fault alone, without the location: "quote inside an unquoted field".
     const QString& reason() const { return m_reason; }
     /// "trades.csv, line 3, column 2: quote inside an unquoted field".
@@ -43,6 +49,7 @@ private:
     QString m_source;
     std::int64_t m_line;
     int m_column;
+    QString m_columnName;
     QString m_reason;
 };
 

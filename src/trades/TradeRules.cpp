@@ -33,15 +33,19 @@ void CalcTrade(const TradeInputs& in, TradeFigures& figures, bool& recalcCosts)
         figures.profit.reset();
     }
 
-    if (figures.profit && in.capital > Currency()) {
-        // Both are scaled by the same factor, so the ratio of the units is the ratio of
-        // the amounts; computed in extended precision and kept unrounded.
-        const long double share =
-            static_cast<long double>(figures.profit->units()) / static_cast<long double>(in.capital.units()) * 100.0L;
-        figures.percent_capital = static_cast<double>(share);
-    } else {
-        figures.percent_capital.reset();
+    figures.percent_capital = PercentOfCapital(figures.profit, in.capital);
+}
+
+std::optional<double> PercentOfCapital(const std::optional<Currency>& profit, Currency capital)
+{
+    if (!profit || capital <= Currency()) {
+        return std::nullopt;
     }
+    // Both are scaled by the same factor, so the ratio of the units is the ratio of
+    // the amounts; computed in extended precision and kept unrounded.
+    const long double share =
+        static_cast<long double>(profit->units()) / static_cast<long double>(capital.units()) * 100.0L;
+    return static_cast<double>(share);
 }
 
 void ValidateCapital(const std::optional<Currency>& capital)

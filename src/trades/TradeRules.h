@@ -57,6 +57,10 @@ struct TradeFigures
 /// margin 7000, profit 241, percent 1.205.
 void CalcTrade(const TradeInputs& inputs, TradeFigures& figures, bool& recalcCosts);
 
+/// The share of capital CalcTrade stores: profit / capital x 100, unrounded; empty
+/// without a profit or without a positive capital.
+std::optional<double> PercentOfCapital(const std::optional<Currency>& profit, Currency capital);
+
 /// Display labels of the trade fields that start the rule messages.
 inline const QString capitalLabel = QStringLiteral("Capital");
 inline const QString slippageLabel = QStringLiteral("Slippage");

@@ -1,0 +1,23 @@
+#include "CliCommands.h"
+
+#include "Cli.h"
+#include "common/Csv.h"
+#include "trades/SymbolCsv.h"
+
+namespace olv::cli {
+
+int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream&)
+{
+    const Options options(arguments);
+    options.allowOnly({QStringLiteral("--db")});
+    const QString file = singleFileArgument(options);
+    const data::Database db = openJournal(options);
+    CsvReader reader(file);
+    const trades::SymbolImportSummary summary = trades::importSymbolsCsv(db, reader);
+    out << "imported symbols from " << file << ": " << summary.symbolsAdded << " added, " << summary.symbolsUpdated
+        << " updated; " << summary.tradeTypesCreated << " trade types created, " << summary.tradeTypesWidened
+        << " offered in more work areas\n";
+    return ExitOk;
+}
+
+} // namespace olv::cli
