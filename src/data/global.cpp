@@ -117,17 +117,6 @@ int IndexOfText(const QString& text, const QStringList& list, int high)
     return -1;
 }
 
-QString MatchKey(const QString& text)
-{
-    QString key = text.left(31);
-    for (QChar& c : key) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - ('a' - 'A'));
-        }
-    }
-    return key;
-}
-
 QStringList ShortMonthNames(const QLocale& locale)
 {
     QStringList names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "common/MatchKey.h"
 
 #include <QLocale>
 #include <QString>
@@ -35,9 +36,9 @@ Currency ParseAmountCurrency(const QString& text, const QLocale& locale = QLocal
 /// case-sensitive), or -1.
 int IndexOfText(const QString& text, const QStringList& list, int high);
 
-/// The key under which codes and names are compared for uniqueness: letters a to z in
-/// upper case, cut to 31 characters ("Es" and "ES" are the same code).
-QString MatchKey(const QString& text);
+/// The key under which codes and names are compared for uniqueness (common/MatchKey.h);
+/// the dataset count of the reference windows uses the same rule.
+using olv::MatchKey;
 /// How many of values have the same MatchKey as text.
 template <typename Range, typename Projection> int CountMatches(const QString& text, const Range& values, Projection get)
 {
