@@ -224,12 +224,17 @@ std::string_view formatTradeDateTime(const TradeDateTime& when, char (&out)[19])
             value /= 10;
         }
     };
+    // One calendar conversion rather than one each for year, month and day.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    when.date.getDate(&year, &month, &day);
     const int s = when.secondsOfDay;
-    put(0, when.date.year(), 4);
+    put(0, year, 4);
     out[4] = '-';
-    put(5, when.date.month(), 2);
+    put(5, month, 2);
     out[7] = '-';
-    put(8, when.date.day(), 2);
+    put(8, day, 2);
     out[10] = ' ';
     put(11, s / 3600, 2);
     out[13] = ':';
