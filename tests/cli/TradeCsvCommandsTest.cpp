@@ -97,6 +97,27 @@ QByteArray symbolsCsvOf(const data::Database& db)
     return text;
 }
 
+// The stored columns of the active trades of Actual in export order, every double to
+// 17 digits, so that two journals compare exactly and a lossy text form would show.
+QStringList storedTrades(const QString& path, const QByteArray& key)
+{
+    data::Database db(path, key);
+    data::Statement s(db, "SELECT trade_dt, trade_position, expire_month, expire_year, trade_num, entry_price, "
+                          "exit_price, capital, commision, slippage, margin, profit, percent_capital, comment "
+                          "FROM trade WHERE work_area = 'Actual' AND status = 'ACTIVE' "
+                          "ORDER BY substr(trade_dt, 1, 10), trade_id");
+    QStringList rows;
+    while (s.step()) {
+        QStringList fields;
+        for (int column = 0; column < 12; ++column) {
+            fields << s.getText(column);
+        }
+        fields << QString::number(s.getDouble(12), 'g', 17) << s.getText(13);
+        rows << fields.join('|');
+    }
+    return rows;
+}
+
 const QByteArray tradesHeader = "trade_dt,trade_type,symbol,trade_position,expire_month,expire_year,trade_num,"
                                 "entry_price,exit_price,capital,commision,slippage,margin,profit,percent_capital,"
                                 "comment,profit_centers\n";
@@ -168,6 +189,9 @@ void TradeCsvCommandsTest::exportImportExportGivesTheSameFile()
     importInto("b.db", fileA);
     const QString fileB = dir.filePath("b.csv");
     QCOMPARE(run({"export-trades", "--db", dir.filePath("b.db"), "--work-area", "Actual", "-o", fileB}).code, 0);
+
+    const QByteArray defaultKey = data::AppSettings(dir.filePath("none.ini")).databasePassword();
+    QCOMPARE(storedTrades(dir.filePath("b.db"), defaultKey), storedTrades(sample, defaultKey));
 
     const QList<QStringList> a = records(readFile(fileA));
     const QList<QStringList> b = records(readFile(fileB));
