@@ -649,8 +649,8 @@ void ClientDataSet::setState(State state)
 
 void ClientDataSet::Edit()
 {
-    if (m_state == State::Edit) {
-        return;
+    if (IsEditing()) {
+        return; // an inserted row is already being edited
     }
     CheckBrowseMode();
     Row* row = currentRow();

@@ -244,7 +244,8 @@ public:
     RowStatus UpdateStatus() const;
 
     // Editing
-    /// Starts editing the current row; throws DataSetError when there is none.
+    /// Starts editing the current row (nothing while already editing or inserting);
+    /// throws DataSetError when there is no row.
     void Edit();
     /// A new empty row before the current one (Insert) or after the last (Append).
     void Insert();

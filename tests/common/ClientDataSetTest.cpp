@@ -130,6 +130,8 @@ void ClientDataSetTest::editPostAndCancelMoveBetweenStates()
     QCOMPARE(ds.GetState(), ClientDataSet::State::Insert);
     QCOMPARE(ds.RecNo(), 2);
     QVERIFY(codeField.IsNull());
+    ds.Edit(); // a grid editing a cell of the new row must not post it half typed
+    QCOMPARE(ds.GetState(), ClientDataSet::State::Insert);
     codeField.SetString(QStringLiteral("CL"));
     ds.Post();
     QCOMPARE(codes(ds), QStringList({"ESM", "CL", "NQ"}));

@@ -32,7 +32,8 @@ class DataSetModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    /// fieldNames: the columns in order; empty shows every field of the dataset.
+    /// fieldNames: the columns in order; empty shows every field the dataset has now
+    /// (fields added later need setColumns).
     DataSetModel(ClientDataSet& dataSet, Prompter& prompter, const QStringList& fieldNames = {},
                  QObject* parent = nullptr);
 
