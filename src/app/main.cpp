@@ -1,20 +1,29 @@
+// The desktop program: start-up (StartUp), then the event loop until the main window
+// closes.
+//
+// Test hook: with OLVESTRA_SCREENSHOTS set to a folder, the program saves pictures of
+// its splash (splash.png) and main window (main-window.png) there and quits by itself;
+// scripts/screenshot uses it.
+
+#include "MainFrm.h"
+#include "SplashFrm.h"
+#include "StartUp.h"
+#include "common/ui/DesktopPrompter.h"
 #include "data/AppSettings.h"
 #include "data/MainDM.h"
-#include "data/global.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 
-using namespace olv::data;
+using namespace olv;
 
 namespace {
 
 // The hourglass while the data module works.
-class CursorBusy : public BusyIndicator
+class CursorBusy : public data::BusyIndicator
 {
 public:
     void setBusy(bool busy) override
@@ -38,40 +47,41 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvestra"));
-    LoadIdentity();
-    QApplication::setApplicationDisplayName(AppTitle);
+    // Outside a desktop session Qt has no icon theme; the freedesktop default is used then.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
 
-    const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationFilePath(),
-                                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    AppSettings settings(paths.settings);
+    const QString shots = qEnvironmentVariable("OLVESTRA_SCREENSHOTS");
+    const data::AppPaths paths = data::AppPaths::forProgram(
+        QCoreApplication::applicationFilePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    ui::DesktopPrompter prompter;
     CursorBusy busy;
-    TdmMain dm(settings, paths.database, &busy);
-    try {
-        dm.OpenDatabase();
-    } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, AppTitle, QString::fromUtf8(error.what()));
+    app::StartUp::Options options;
+    options.paths = paths;
+    options.prompter = &prompter;
+    options.busy = &busy;
+    app::StartUp startUp(options);
+    const app::StartUp::Outcome outcome = startUp.run();
+    if (outcome == app::StartUp::Outcome::AnotherCopy) {
+        return 0;
+    }
+    if (outcome == app::StartUp::Outcome::Failed) {
         return 1;
     }
-    const QString area = settings.readString(QStringLiteral("SETTINGS"), QStringLiteral("WORKAREA"), QStringLiteral("Practice"));
-    if (workAreaFromText(area)) {
-        dm.SetWorkArea(area);
-    }
-    dm.SetNegFormat(dm.NegFormat);
+    app::TfrmMain* main = startUp.mainForm();
+    prompter.setParent(main);
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(dm.WorkArea.isEmpty() ? AppCaption : AppCaption + QStringLiteral(" - ") + dm.WorkArea);
-    auto* summary = new QLabel(&window);
-    summary->setAlignment(Qt::AlignCenter);
-    summary->setText(QStringLiteral("%1 trades in the %2 Business Organization")
-                         .arg(dm.qryTrade.rows.size())
-                         .arg(dm.WorkArea.isEmpty() ? QStringLiteral("(none)") : dm.WorkArea));
-    window.setCentralWidget(summary);
-    window.resize(900, 600);
-    window.show();
-    const int code = QApplication::exec();
-    if (!dm.WorkArea.isEmpty()) {
-        settings.writeString(QStringLiteral("SETTINGS"), QStringLiteral("WORKAREA"), dm.WorkArea);
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        if (app::TfrmSplash* splash = startUp.splash()) {
+            splash->grab().save(QDir(shots).filePath(QStringLiteral("splash.png")));
+        }
+        main->setSlideAnimation(false);
+        QTimer::singleShot(1500, main, [main, shots] {
+            main->grab().save(QDir(shots).filePath(QStringLiteral("main-window.png")));
+            QCoreApplication::quit();
+        });
     }
-    return code;
+    return QApplication::exec();
 }

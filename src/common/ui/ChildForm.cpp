@@ -27,11 +27,12 @@ void ChildForm::Release()
         return;
     }
     m_closing = true;
+    // The owner slides the panel away first, so the window's contents leave with it.
+    emit formClosed(this);
     if (m_client) {
         m_client->hide();
         m_client->setParent(this);
     }
-    emit formClosed(this);
     deleteLater();
 }
 
