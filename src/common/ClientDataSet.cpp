@@ -23,7 +23,10 @@ namespace {
 
 const QLatin1String digits("0123456789");
 
-bool isStringType(FieldType type) { return type == FieldType::String || type == FieldType::Memo; }
+bool isStringType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
 
 bool isEmptyValue(const FieldValue& value)
 {
@@ -75,7 +78,10 @@ RequiredFieldError::RequiredFieldError(const QString& fieldName)
 
 // ---------------------------------------------------------------------------- RowView
 
-const FieldValue& RowView::value(const Field& field) const { return m_values->at(static_cast<std::size_t>(field.Index())); }
+const FieldValue& RowView::value(const Field& field) const
+{
+    return m_values->at(static_cast<std::size_t>(field.Index()));
+}
 
 const FieldValue& RowView::value(const QString& fieldName) const
 {
@@ -135,9 +141,15 @@ void Field::RefuseChars(const QString& chars)
     }
 }
 
-bool Field::IsNull() const { return std::holds_alternative<std::monostate>(Value()); }
+bool Field::IsNull() const
+{
+    return std::holds_alternative<std::monostate>(Value());
+}
 
-const FieldValue& Field::Value() const { return m_dataSet->currentValue(*this); }
+const FieldValue& Field::Value() const
+{
+    return m_dataSet->currentValue(*this);
+}
 
 std::int64_t Field::AsInteger() const
 {
@@ -226,12 +238,13 @@ FieldValue Field::converted(const FieldValue& value) const
     case FieldType::Integer:
     case FieldType::Int64:
         if (const auto* i = std::get_if<std::int64_t>(&value)) {
-            if (m_type == FieldType::Integer
-                && (*i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())) {
-                throw ValidationError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is "
-                                                     "-2147483648 to 2147483647")
-                                          .arg(*i)
-                                          .arg(DisplayName()));
+            if (m_type == FieldType::Integer && (*i < std::numeric_limits<std::int32_t>::min() ||
+                                                 *i > std::numeric_limits<std::int32_t>::max())) {
+                throw ValidationError(
+                    QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is "
+                                   "-2147483648 to 2147483647")
+                        .arg(*i)
+                        .arg(DisplayName()));
             }
             return value;
         }
@@ -276,12 +289,30 @@ FieldValue Field::converted(const FieldValue& value) const
     throw wrongType();
 }
 
-void Field::SetValue(const FieldValue& value) { m_dataSet->storeValue(*this, converted(value)); }
-void Field::SetInteger(std::int64_t value) { SetValue(value); }
-void Field::SetCurrency(Currency value) { SetValue(value); }
-void Field::SetDouble(double value) { SetValue(value); }
-void Field::SetBoolean(bool value) { SetValue(value); }
-void Field::SetDateTime(const QDateTime& value) { SetValue(value); }
+void Field::SetValue(const FieldValue& value)
+{
+    m_dataSet->storeValue(*this, converted(value));
+}
+void Field::SetInteger(std::int64_t value)
+{
+    SetValue(value);
+}
+void Field::SetCurrency(Currency value)
+{
+    SetValue(value);
+}
+void Field::SetDouble(double value)
+{
+    SetValue(value);
+}
+void Field::SetBoolean(bool value)
+{
+    SetValue(value);
+}
+void Field::SetDateTime(const QDateTime& value)
+{
+    SetValue(value);
+}
 
 void Field::SetString(const QString& value)
 {
@@ -301,7 +332,10 @@ QString Field::TextOf(const FieldValue& value, bool display) const
     return plainText(value, picture ? &*picture : nullptr);
 }
 
-QString Field::AsString() const { return plainText(Value(), nullptr); }
+QString Field::AsString() const
+{
+    return plainText(Value(), nullptr);
+}
 
 QString Field::plainText(const FieldValue& value, const DisplayPicture* picture) const
 {
@@ -493,7 +527,8 @@ Field& ClientDataSet::FieldByName(const QString& name) const
 
 ClientDataSet::Row* ClientDataSet::currentRow() const
 {
-    return m_current >= 0 && m_current < RecordCount() ? m_visible[static_cast<std::size_t>(m_current)] : nullptr;
+    return m_current >= 0 && m_current < RecordCount() ? m_visible[static_cast<std::size_t>(m_current)]
+                                                       : nullptr;
 }
 
 const FieldValue& ClientDataSet::currentValue(const Field& field) const
@@ -503,7 +538,10 @@ const FieldValue& ClientDataSet::currentValue(const Field& field) const
     return row ? row->values.at(static_cast<std::size_t>(field.Index())) : null;
 }
 
-int ClientDataSet::RecNo() const { return currentRow() ? m_current + 1 : 0; }
+int ClientDataSet::RecNo() const
+{
+    return currentRow() ? m_current + 1 : 0;
+}
 
 RowView ClientDataSet::RowAt(int index) const
 {
@@ -519,7 +557,8 @@ RowStatus ClientDataSet::UpdateStatus() const
 
 bool ClientDataSet::passes(const Row& row) const
 {
-    return row.status != RowStatus::Deleted && (!m_filter || m_filter(RowView(*this, row.values, row.status)));
+    return row.status != RowStatus::Deleted &&
+           (!m_filter || m_filter(RowView(*this, row.values, row.status)));
 }
 
 // Recomputes the visible rows and keeps `keep` current when it is still visible;
@@ -597,9 +636,15 @@ void ClientDataSet::Last()
     m_bof = IsEmpty();
 }
 
-void ClientDataSet::Next() { MoveBy(1); }
+void ClientDataSet::Next()
+{
+    MoveBy(1);
+}
 
-void ClientDataSet::Prior() { MoveBy(-1); }
+void ClientDataSet::Prior()
+{
+    MoveBy(-1);
+}
 
 int ClientDataSet::MoveBy(int distance)
 {
@@ -828,8 +873,8 @@ void ClientDataSet::Delete()
 
 int ClientDataSet::ChangeCount() const
 {
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
-                                          [](const auto& row) { return row->status != RowStatus::Unchanged; }));
+    return static_cast<int>(std::count_if(
+        m_rows.begin(), m_rows.end(), [](const auto& row) { return row->status != RowStatus::Unchanged; }));
 }
 
 void ClientDataSet::MergeChangeLog()
@@ -938,7 +983,8 @@ void ClientDataSet::SetFilter(Filter filter)
         }
     }
     const auto at = std::find(m_visible.begin(), m_visible.end(), current);
-    m_current = at != m_visible.end() ? static_cast<int>(at - m_visible.begin()) : (m_visible.empty() ? -1 : 0);
+    m_current =
+        at != m_visible.end() ? static_cast<int>(at - m_visible.begin()) : (m_visible.empty() ? -1 : 0);
     m_bof = m_current <= 0;
     m_eof = m_visible.empty();
     if (m_visible != old) {
@@ -952,8 +998,9 @@ void ClientDataSet::SetFilter(Filter filter)
 void ClientDataSet::storeValue(Field& field, const FieldValue& value)
 {
     if (!IsEditing()) {
-        throw DataSetError(QStringLiteral("Cannot change field '%1': the dataset is not in edit or insert mode")
-                               .arg(field.m_name));
+        throw DataSetError(
+            QStringLiteral("Cannot change field '%1': the dataset is not in edit or insert mode")
+                .arg(field.m_name));
     }
     if (field.OnValidate) {
         field.OnValidate(field, value);
@@ -966,7 +1013,10 @@ void ClientDataSet::storeValue(Field& field, const FieldValue& value)
     emitDataChanged(&field);
 }
 
-void ClientDataSet::DisableControls() { ++m_disabled; }
+void ClientDataSet::DisableControls()
+{
+    ++m_disabled;
+}
 
 void ClientDataSet::EnableControls()
 {

@@ -22,7 +22,17 @@ namespace olv {
 class ClientDataSet;
 class Field;
 
-enum class FieldType { Integer, Int64, Currency, Double, String, Memo, Boolean, DateTime };
+enum class FieldType
+{
+    Integer,
+    Int64,
+    Currency,
+    Double,
+    String,
+    Memo,
+    Boolean,
+    DateTime
+};
 
 /// One stored value. Integer and Int64 fields both hold std::int64_t (an Integer field
 /// refuses values outside 32 bits); String and Memo both hold QString; monostate is null.
@@ -51,7 +61,13 @@ private:
 };
 
 /// How a row differs from the dataset's last merged state.
-enum class RowStatus { Unchanged, Modified, Inserted, Deleted };
+enum class RowStatus
+{
+    Unchanged,
+    Modified,
+    Inserted,
+    Deleted
+};
 
 /// Read access to one row without moving the dataset's current row; valid until the
 /// dataset's rows change.
@@ -60,7 +76,8 @@ class RowView
 public:
     RowView(const ClientDataSet& dataSet, const std::vector<FieldValue>& values, RowStatus status)
         : m_dataSet(&dataSet), m_values(&values), m_status(status)
-    {}
+    {
+    }
     const FieldValue& value(const Field& field) const;
     /// Throws DataSetError for a name the dataset does not have.
     const FieldValue& value(const QString& fieldName) const;
@@ -198,7 +215,12 @@ class ClientDataSet : public QObject
     Q_OBJECT
 
 public:
-    enum class State { Browse, Edit, Insert };
+    enum class State
+    {
+        Browse,
+        Edit,
+        Insert
+    };
 
     explicit ClientDataSet(QObject* parent = nullptr);
     ~ClientDataSet() override;

@@ -47,12 +47,15 @@ void ShowRequired(const std::exception_ptr& error, Prompter& prompter)
     const qsizetype end = message.indexOf(mustHaveValue) - 1;
     const QString name = message.mid(7, end - 7);
     prompter.beep();
-    prompter.message(name + QStringLiteral(" is required!") + QStringLiteral("\n\nPlease enter ") + name
-                         + QLatin1Char('.'),
+    prompter.message(name + QStringLiteral(" is required!") + QStringLiteral("\n\nPlease enter ") + name +
+                         QLatin1Char('.'),
                      PromptIcon::Warning, PromptButtons::Ok);
 }
 
-void NoSignChars(Field& field) { field.RefuseChars(QStringLiteral("+-Ee")); }
+void NoSignChars(Field& field)
+{
+    field.RefuseChars(QStringLiteral("+-Ee"));
+}
 
 void NoSignCharsAll(ClientDataSet& dataSet)
 {

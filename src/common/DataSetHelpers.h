@@ -26,8 +26,14 @@ struct RecNoKeeper
 
 /// The program's one keeper.
 RecNoKeeper& SharedRecNo();
-inline void SaveRecNo(const ClientDataSet& dataSet) { SharedRecNo().SaveRecNo(dataSet); }
-inline void RestoreRecNo(ClientDataSet& dataSet) { SharedRecNo().RestoreRecNo(dataSet); }
+inline void SaveRecNo(const ClientDataSet& dataSet)
+{
+    SharedRecNo().SaveRecNo(dataSet);
+}
+inline void RestoreRecNo(ClientDataSet& dataSet)
+{
+    SharedRecNo().RestoreRecNo(dataSet);
+}
 
 /// Shows an empty-required-field error ("Field 'Code' must have a value") as the
 /// warning "Code is required!\n\nPlease enter Code." after a beep. Any other error

@@ -1,4 +1,5 @@
 #include "common/ClientDataSet.h"
+
 #include "common/DataSetHelpers.h"
 #include "support/ScriptedPrompter.h"
 
@@ -43,7 +44,10 @@ QStringList codes(ClientDataSet& ds)
     return result;
 }
 
-QString code(const ClientDataSet& ds) { return ds.FieldByName(QStringLiteral("code")).AsString(); }
+QString code(const ClientDataSet& ds)
+{
+    return ds.FieldByName(QStringLiteral("code")).AsString();
+}
 
 } // namespace
 
@@ -236,7 +240,8 @@ void ClientDataSetTest::showRequiredExplainsTheFieldAndRethrowsOthers()
     }
     QCOMPARE(prompter.prompts.size(), 2);
     QCOMPARE(prompter.prompts[0].kind, QStringLiteral("beep"));
-    QCOMPARE(prompter.prompts[1].text, QStringLiteral("symbol_code is required!\n\nPlease enter symbol_code."));
+    QCOMPARE(prompter.prompts[1].text,
+             QStringLiteral("symbol_code is required!\n\nPlease enter symbol_code."));
     QCOMPARE(prompter.prompts[1].icon, olv::PromptIcon::Warning);
     QCOMPARE(prompter.prompts[1].buttons, olv::PromptButtons::Ok);
 
@@ -264,7 +269,9 @@ void ClientDataSetTest::validateRefusesAndChangeFollowsAStoredValue()
     // A rule that recomputes another field as soon as the value is in the row.
     valuation.OnChange = [&log](Field& field) {
         log << QStringLiteral("change ") + field.AsString();
-        field.DataSet().FieldByName(QStringLiteral("code")).SetString(QStringLiteral("ES@") + field.AsString());
+        field.DataSet()
+            .FieldByName(QStringLiteral("code"))
+            .SetString(QStringLiteral("ES@") + field.AsString());
     };
 
     ds.Edit();
@@ -439,11 +446,16 @@ void ClientDataSetTest::noSignCharsAllSparesFloatingPoint_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("accepted");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("integer") << int(FieldType::Integer) << "0123456789" << "+-Ee.";
-    QTest::newRow("int64") << int(FieldType::Int64) << "0123456789" << "+-Ee";
-    QTest::newRow("currency") << int(FieldType::Currency) << "0123456789." << "+-Ee";
-    QTest::newRow("double keeps signs") << int(FieldType::Double) << "0123456789.+-Ee" << "x$";
-    QTest::newRow("text accepts all") << int(FieldType::String) << "+-Ee$x" << "";
+    QTest::newRow("integer") << int(FieldType::Integer) << "0123456789"
+                             << "+-Ee.";
+    QTest::newRow("int64") << int(FieldType::Int64) << "0123456789"
+                           << "+-Ee";
+    QTest::newRow("currency") << int(FieldType::Currency) << "0123456789."
+                              << "+-Ee";
+    QTest::newRow("double keeps signs") << int(FieldType::Double) << "0123456789.+-Ee"
+                                        << "x$";
+    QTest::newRow("text accepts all") << int(FieldType::String) << "+-Ee$x"
+                                      << "";
 }
 
 void ClientDataSetTest::noSignCharsAllSparesFloatingPoint()
@@ -479,7 +491,8 @@ void ClientDataSetTest::copyFromSnapshotsTheVisibleRows()
     ClientDataSet ds;
     load(ds, {"ES", "NQ", "YM"});
     ds.FieldByName(QStringLiteral("code")).SetRequired(true);
-    ds.SetFilter([](const olv::RowView& row) { return std::get<QString>(row.value(QStringLiteral("code"))) != "YM"; });
+    ds.SetFilter(
+        [](const olv::RowView& row) { return std::get<QString>(row.value(QStringLiteral("code"))) != "YM"; });
     ds.Edit();
     ds.FieldByName(QStringLiteral("code")).SetString(QStringLiteral("ESU"));
 

@@ -1,6 +1,7 @@
+#include "common/ui/DataBinders.h"
+
 #include "common/ClientDataSet.h"
 #include "common/DataSetHelpers.h"
-#include "common/ui/DataBinders.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QButtonGroup>
@@ -36,7 +37,8 @@ struct Panel
     Panel()
     {
         ds.AddField(QStringLiteral("symbol_code"), FieldType::String);
-        ds.AddField(QStringLiteral("valuation"), FieldType::Currency).SetDisplayFormat(QStringLiteral("$#0.00"));
+        ds.AddField(QStringLiteral("valuation"), FieldType::Currency)
+            .SetDisplayFormat(QStringLiteral("$#0.00"));
         ds.AddField(QStringLiteral("trade_type_id"), FieldType::Integer);
         ds.AddField(QStringLiteral("locked"), FieldType::Boolean);
         ds.AddField(QStringLiteral("Actual"), FieldType::Boolean);
@@ -210,7 +212,9 @@ void DataBindersTest::choiceEditorsWriteTheirField()
     type->setCurrentIndex(1);
     emit type->activated(1);
     QCOMPARE(p.field("trade_type_id").AsInteger(), 7);
-    p.tradeTypes.SetFilter([](const olv::RowView& row) { return std::get<std::int64_t>(row.value(QStringLiteral("trade_type_id"))) == 3; });
+    p.tradeTypes.SetFilter([](const olv::RowView& row) {
+        return std::get<std::int64_t>(row.value(QStringLiteral("trade_type_id"))) == 3;
+    });
     QCOMPARE(type->count(), 1);
     QCOMPARE(type->currentIndex(), -1); // 7 is no longer offered
 

@@ -1,5 +1,6 @@
-#include "common/ClientDataSet.h"
 #include "common/ui/DataSetModel.h"
+
+#include "common/ClientDataSet.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QItemSelectionModel>
@@ -96,7 +97,8 @@ void DataSetModelTest::editsACellThroughTheField()
 {
     Symbols s;
     olv::test::ScriptedPrompter prompter;
-    s.ds.FieldByName(QStringLiteral("valuation")).OnValidate = [](olv::Field& field, const olv::FieldValue& value) {
+    s.ds.FieldByName(QStringLiteral("valuation")).OnValidate = [](olv::Field& field,
+                                                                  const olv::FieldValue& value) {
         if (std::get<Currency>(value) <= Currency()) {
             throw olv::ValidationError(field.DisplayName() + QStringLiteral(" must be greater than zero!"));
         }

@@ -24,7 +24,10 @@ DataBinder::DataBinder(QWidget* control, ClientDataSet* dataSet, const QString& 
     attach();
 }
 
-DataBinder::~DataBinder() { detach(); }
+DataBinder::~DataBinder()
+{
+    detach();
+}
 
 void DataBinder::setDataSet(ClientDataSet* dataSet)
 {
@@ -40,7 +43,8 @@ void DataBinder::attach()
         return;
     }
     m_connections.push_back(connect(m_dataSet, &ClientDataSet::dataChanged, this, &DataBinder::fieldChanged));
-    m_connections.push_back(connect(m_dataSet, &ClientDataSet::stateChanged, this, &DataBinder::updateReadOnly));
+    m_connections.push_back(
+        connect(m_dataSet, &ClientDataSet::stateChanged, this, &DataBinder::updateReadOnly));
     m_connections.push_back(connect(m_dataSet, &ClientDataSet::rowsChanged, this, &DataBinder::refresh));
     // Post and moves take what the user typed before they act on the row.
     m_updaterId = m_dataSet->AddRecordUpdater([this]() { commit(); });
@@ -59,7 +63,10 @@ void DataBinder::detach()
     m_pending = false;
 }
 
-Field* DataBinder::field() const { return m_dataSet ? m_dataSet->FindField(m_fieldName) : nullptr; }
+Field* DataBinder::field() const
+{
+    return m_dataSet ? m_dataSet->FindField(m_fieldName) : nullptr;
+}
 
 void DataBinder::setLockedWhen(std::function<bool()> locked)
 {
@@ -85,7 +92,10 @@ bool DataBinder::readOnly() const
     return !m_autoEdit && !m_dataSet->IsEditing();
 }
 
-void DataBinder::updateReadOnly() { applyReadOnly(readOnly()); }
+void DataBinder::updateReadOnly()
+{
+    applyReadOnly(readOnly());
+}
 
 void DataBinder::refresh()
 {
@@ -201,16 +211,22 @@ void LineEditBinder::showValue(const Field* field)
     }
 }
 
-void LineEditBinder::applyReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+void LineEditBinder::applyReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+}
 
-void LineEditBinder::writeValue(Field& field) { field.SetText(m_edit->text()); }
+void LineEditBinder::writeValue(Field& field)
+{
+    field.SetText(m_edit->text());
+}
 
 bool LineEditBinder::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering shows the edit text ("12.5" for "$12.50"); leaving without typing shows
     // the display text again. Leaving after typing goes through editingFinished.
-    if (watched == m_edit && !hasPendingInput()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_edit && !hasPendingInput() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (const Field* bound = field(); bound != nullptr && !dataSet()->IsEmpty()) {
             const bool focusIn = event->type() == QEvent::FocusIn;
             const QSignalBlocker block(m_edit);
@@ -222,7 +238,8 @@ bool LineEditBinder::eventFilter(QObject* watched, QEvent* event)
 
 // --------------------------------------------------------------------- SpinBoxBinder
 
-SpinBoxBinder::SpinBoxBinder(QSpinBox* spin, ClientDataSet* dataSet, const QString& fieldName, Prompter& prompter)
+SpinBoxBinder::SpinBoxBinder(QSpinBox* spin, ClientDataSet* dataSet, const QString& fieldName,
+                             Prompter& prompter)
     : DataBinder(spin, dataSet, fieldName, prompter), m_spin(spin)
 {
     // Only finished numbers reach the field: typing "12" must not store 1 first.
@@ -236,9 +253,15 @@ void SpinBoxBinder::showValue(const Field* field)
     m_spin->setValue(field && !field->IsNull() ? static_cast<int>(field->AsInteger()) : m_spin->minimum());
 }
 
-void SpinBoxBinder::applyReadOnly(bool readOnly) { m_spin->setReadOnly(readOnly); }
+void SpinBoxBinder::applyReadOnly(bool readOnly)
+{
+    m_spin->setReadOnly(readOnly);
+}
 
-void SpinBoxBinder::writeValue(Field& field) { field.SetInteger(m_spin->value()); }
+void SpinBoxBinder::writeValue(Field& field)
+{
+    field.SetInteger(m_spin->value());
+}
 
 // ------------------------------------------------------------------- TextComboBinder
 
@@ -265,15 +288,21 @@ void TextComboBinder::showValue(const Field* field)
     }
 }
 
-void TextComboBinder::applyReadOnly(bool readOnly) { m_combo->setEnabled(!readOnly); }
+void TextComboBinder::applyReadOnly(bool readOnly)
+{
+    m_combo->setEnabled(!readOnly);
+}
 
-void TextComboBinder::writeValue(Field& field) { field.SetText(m_combo->currentText()); }
+void TextComboBinder::writeValue(Field& field)
+{
+    field.SetText(m_combo->currentText());
+}
 
 // ----------------------------------------------------------------- LookupComboBinder
 
 LookupComboBinder::LookupComboBinder(QComboBox* combo, ClientDataSet* dataSet, const QString& fieldName,
-                                     ClientDataSet& list, const QString& keyField, const QString& displayField,
-                                     Prompter& prompter)
+                                     ClientDataSet& list, const QString& keyField,
+                                     const QString& displayField, Prompter& prompter)
     : DataBinder(combo, dataSet, fieldName, prompter), m_combo(combo), m_list(&list), m_keyField(keyField),
       m_displayField(displayField)
 {
@@ -311,29 +340,43 @@ void LookupComboBinder::showValue(const Field* field)
     m_combo->setCurrentIndex(index);
 }
 
-void LookupComboBinder::applyReadOnly(bool readOnly) { m_combo->setEnabled(!readOnly); }
+void LookupComboBinder::applyReadOnly(bool readOnly)
+{
+    m_combo->setEnabled(!readOnly);
+}
 
 void LookupComboBinder::writeValue(Field& field)
 {
     const int index = m_combo->currentIndex();
-    field.SetValue(index >= 0 && index < static_cast<int>(m_keys.size()) ? m_keys[static_cast<std::size_t>(index)]
-                                                                          : FieldValue{});
+    field.SetValue(index >= 0 && index < static_cast<int>(m_keys.size())
+                       ? m_keys[static_cast<std::size_t>(index)]
+                       : FieldValue{});
 }
 
 // -------------------------------------------------------------------- CheckBoxBinder
 
-CheckBoxBinder::CheckBoxBinder(QCheckBox* box, ClientDataSet* dataSet, const QString& fieldName, Prompter& prompter)
+CheckBoxBinder::CheckBoxBinder(QCheckBox* box, ClientDataSet* dataSet, const QString& fieldName,
+                               Prompter& prompter)
     : DataBinder(box, dataSet, fieldName, prompter), m_box(box)
 {
     connect(m_box, &QCheckBox::clicked, this, &CheckBoxBinder::userChose);
     refresh();
 }
 
-void CheckBoxBinder::showValue(const Field* field) { m_box->setChecked(field != nullptr && field->AsBoolean()); }
+void CheckBoxBinder::showValue(const Field* field)
+{
+    m_box->setChecked(field != nullptr && field->AsBoolean());
+}
 
-void CheckBoxBinder::applyReadOnly(bool readOnly) { m_box->setEnabled(!readOnly); }
+void CheckBoxBinder::applyReadOnly(bool readOnly)
+{
+    m_box->setEnabled(!readOnly);
+}
 
-void CheckBoxBinder::writeValue(Field& field) { field.SetBoolean(m_box->isChecked()); }
+void CheckBoxBinder::writeValue(Field& field)
+{
+    field.SetBoolean(m_box->isChecked());
+}
 
 // ---------------------------------------------------------------- DateTimeEditBinder
 
@@ -352,13 +395,20 @@ void DateTimeEditBinder::showValue(const Field* field)
     m_edit->setDateTime(field && !field->IsNull() ? field->AsDateTime() : m_edit->minimumDateTime());
 }
 
-void DateTimeEditBinder::applyReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+void DateTimeEditBinder::applyReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+}
 
-void DateTimeEditBinder::writeValue(Field& field) { field.SetDateTime(m_edit->dateTime()); }
+void DateTimeEditBinder::writeValue(Field& field)
+{
+    field.SetDateTime(m_edit->dateTime());
+}
 
 // ------------------------------------------------------------------------ MemoBinder
 
-MemoBinder::MemoBinder(QPlainTextEdit* edit, ClientDataSet* dataSet, const QString& fieldName, Prompter& prompter)
+MemoBinder::MemoBinder(QPlainTextEdit* edit, ClientDataSet* dataSet, const QString& fieldName,
+                       Prompter& prompter)
     : DataBinder(edit, dataSet, fieldName, prompter), m_plain(edit)
 {
     connectEditor();
@@ -401,7 +451,10 @@ void MemoBinder::applyReadOnly(bool readOnly)
     }
 }
 
-void MemoBinder::writeValue(Field& field) { field.SetText(m_plain ? m_plain->toPlainText() : m_rich->toPlainText()); }
+void MemoBinder::writeValue(Field& field)
+{
+    field.SetText(m_plain ? m_plain->toPlainText() : m_rich->toPlainText());
+}
 
 bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
 {

@@ -109,7 +109,8 @@ class FieldCharValidator : public QValidator
 public:
     FieldCharValidator(std::function<const Field*()> field, QObject* parent)
         : QValidator(parent), m_field(std::move(field))
-    {}
+    {
+    }
     State validate(QString& input, int& position) const override;
 
 private:
@@ -220,7 +221,8 @@ class DateTimeEditBinder : public DataBinder
     Q_OBJECT
 
 public:
-    DateTimeEditBinder(QDateTimeEdit* edit, ClientDataSet* dataSet, const QString& fieldName, Prompter& prompter);
+    DateTimeEditBinder(QDateTimeEdit* edit, ClientDataSet* dataSet, const QString& fieldName,
+                       Prompter& prompter);
 
 protected:
     void showValue(const Field* field) override;

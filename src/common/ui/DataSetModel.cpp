@@ -57,7 +57,10 @@ void DataSetModel::attachSelection(QItemSelectionModel* selection)
     }
 }
 
-int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rowCount; }
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {

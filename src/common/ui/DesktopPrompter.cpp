@@ -107,6 +107,9 @@ bool DesktopPrompter::startProgram(const QString& program, const QStringList& ar
     return QProcess::startDetached(program, arguments);
 }
 
-void DesktopPrompter::beep() { QApplication::beep(); }
+void DesktopPrompter::beep()
+{
+    QApplication::beep();
+}
 
 } // namespace olv::ui
