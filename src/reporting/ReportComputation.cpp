@@ -1,0 +1,157 @@
+#include "ReportComputation.h"
+
+#include <array>
+
+namespace olv::reporting {
+
+namespace {
+
+const QString all = QStringLiteral("ALL");
+
+// The criteria description fields in the order every report's rows list them.
+const std::array<const char*, 13> critNames = {
+    "crit_bus_org",    "crit_bus_org_desc",  "crit_date_desc",      "crit_profit_center", "crit_trade_type",
+    "crit_symbol",     "crit_symbol_mo",     "crit_symbol_yr",      "crit_position",      "crit_num_traded_opt",
+    "crit_num_traded", "crit_num_traded_desc", "summary_by"};
+
+std::array<const QString*, 13> critValues(const CriteriaDescription& d)
+{
+    return {&d.crit_bus_org,    &d.crit_bus_org_desc,   &d.crit_date_desc,      &d.crit_profit_center,
+            &d.crit_trade_type, &d.crit_symbol,         &d.crit_symbol_mo,      &d.crit_symbol_yr,
+            &d.crit_position,   &d.crit_num_traded_opt, &d.crit_num_traded,     &d.crit_num_traded_desc,
+            &d.summary_by};
+}
+
+} // namespace
+
+GroupBy ReportComputation::effectiveGroup(const ReportCriteria& criteria) const
+{
+    if (!m_definition.offersGrouping || m_definition.variant == QueryVariant::IndividualOnly) {
+        return GroupBy::Trades;
+    }
+    return criteria.group;
+}
+
+ReportResult ReportComputation::run(const data::Database& db, const ReportCriteria& criteria,
+                                    ReportProgress& progress, const QLocale& locale)
+{
+    progress.setStage(1, QStringLiteral("Building Query..."), 100);
+    const CriteriaDescription description = describeCriteria(db, criteria, locale);
+    progress.setPosition(50);
+    progress.setStatus(QStringLiteral("Fetching Data..."));
+    const ReportTrades trades = queryReportTrades(db, criteria);
+    progress.setPosition(100);
+    return compute(trades, criteria, description, progress, locale);
+}
+
+ReportResult ReportComputation::compute(const ReportTrades& trades, const ReportCriteria& criteria,
+                                        const CriteriaDescription& description, ReportProgress& progress,
+                                        const QLocale& locale)
+{
+    m_group = effectiveGroup(criteria);
+    GroupKeys keys(m_group, locale, m_definition.individualLabel);
+    m_trades = &trades;
+    m_description = &description;
+    m_keys = &keys;
+
+    ReportResult result;
+    ReportDataSet& main = result.add(m_definition.dataSetName);
+    defineCommonFields(main);
+    defineFields(main);
+    defineDataSets(result);
+    beginRun();
+
+    progress.setStage(2, QStringLiteral("Summarizing Data..."), static_cast<std::int64_t>(trades.rows.size()));
+    // Rows per trade when every trade is its own row; a guess otherwise.
+    main.reserve(m_group == GroupBy::Trades ? trades.rows.size() : 64);
+    bool open = false;
+    std::int64_t openKey = 0;
+    std::size_t row = 0;
+    for (const ReportTrade& trade : trades.rows) {
+        progress.step();
+        const std::int64_t key = keys.value(trade);
+        if (open && key == openKey) {
+            addTradeCommon(trade, row);
+            addTrade(trade, row);
+            continue;
+        }
+        if (open) {
+            closeGroup(row);
+        }
+        row = main.appendRow();
+        open = true;
+        openKey = key;
+        fillCommonFields(trade, row);
+        addTradeCommon(trade, row);
+        addTrade(trade, row);
+    }
+    if (open) {
+        closeGroup(row);
+    }
+    finishRun(main, progress);
+
+    m_trades = nullptr;
+    m_description = nullptr;
+    m_keys = nullptr;
+    return result;
+}
+
+void ReportComputation::addSummaryFields(ReportDataSet& main)
+{
+    m_common.crit_summary_title = &main.addColumn(QStringLiteral("crit_summary_title"), FieldType::String);
+    m_common.crit_summary_desc = &main.addColumn(QStringLiteral("crit_summary_desc"), FieldType::String);
+}
+
+void ReportComputation::defineCommonFields(ReportDataSet& main)
+{
+    m_common = {};
+    m_common.title = &main.addColumn(QStringLiteral("title"), FieldType::String);
+    m_common.grp_by = &main.addColumn(QStringLiteral("grp_by"), FieldType::String);
+    m_common.grp_txt = &main.addColumn(QStringLiteral("grp_txt"), FieldType::String);
+    m_common.grp_val = &main.addColumn(QStringLiteral("grp_val"), FieldType::Integer);
+    m_common.trade_dt = &main.addColumn(QStringLiteral("trade_dt"), FieldType::DateTime);
+    m_common.symbol = &main.addColumn(QStringLiteral("symbol"), FieldType::String);
+    m_common.position = &main.addColumn(QStringLiteral("position"), FieldType::String);
+    for (std::size_t i = 0; i < critNames.size(); ++i) {
+        m_common.crit[i] = &main.addColumn(QString::fromLatin1(critNames[i]), FieldType::String);
+    }
+    m_common.num_traded = &main.addColumn(QStringLiteral("num_traded"), FieldType::Integer);
+    m_common.dol_PL = &main.addColumn(QStringLiteral("dol_PL"), FieldType::Integer);
+}
+
+void ReportComputation::fillCommonFields(const ReportTrade& trade, std::size_t row)
+{
+    const CriteriaDescription& d = *m_description;
+    m_common.title->setText(row, m_definition.title);
+    m_common.grp_by->setText(row, m_keys->grpBy());
+    m_common.grp_txt->setText(row, m_keys->text(trade));
+    m_common.grp_val->setInteger(row, m_keys->value(trade));
+    m_common.trade_dt->setDateTime(row, trade.tradeDateTime());
+    // A grouped row names the symbol and position only when the criteria chose one;
+    // otherwise its trades may differ and the row says "ALL" (what the first addTrade
+    // of the row would write anyway).
+    const bool allSymbols = grouped() && d.crit_symbol == all;
+    const bool allPositions = grouped() && d.crit_position == all;
+    m_common.symbol->setText(row, allSymbols ? all : m_trades->symbolCode(trade));
+    m_common.position->setText(row, allPositions ? all : m_trades->position(trade));
+    const auto values = critValues(d);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        m_common.crit[i]->setText(row, *values[i]);
+    }
+    if (m_common.crit_summary_title) {
+        m_common.crit_summary_title->setText(row, d.summary_by + QLatin1Char(' ') + m_definition.title);
+        m_common.crit_summary_desc->setText(row, d.summary_by + QStringLiteral(" Summary Time Period"));
+    }
+    m_rowNumTraded = 0;
+    m_rowDollars = 0;
+}
+
+void ReportComputation::addTradeCommon(const ReportTrade& trade, std::size_t row)
+{
+    m_rowNumTraded += trade.trade_num;
+    m_rowDollars += trade.dollars();
+    m_common.num_traded->setInteger(row, m_rowNumTraded);
+    m_common.dol_PL->setInteger(row, m_rowDollars);
+}
+
+} // namespace olv::reporting

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ReportCriteria.h"
+#include "ReportDataSet.h"
+#include "ReportProgress.h"
+#include "ReportTradeQuery.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace olv::reporting {
+
+/// The common part of every report that reads the report trade query: it runs the
+/// query, walks the trades group by group and starts each output row with the common
+/// fields, so that a report is a small subclass that says what one trade adds to its
+/// row (addTrade) and what a finished row computes (closeGroup).
+///
+/// The walk, for trades already in day-and-id order:
+///
+///   trade  day        grp_val (by day)   what happens
+///   #7     2005-03-01 2005060            new row: fill common fields, addTrade
+///   #9     2005-03-01 2005060            same group: addTrade
+///   #8     2005-03-02 2005061            closeGroup on the first row; new row; addTrade
+///   (end)                                closeGroup on the last row
+///
+/// Each row's `num_traded` and `dol_PL` are the sums of its trades (`dol_PL` from whole
+/// dollars, halves to even) before the report's own addTrade sees the trade.
+/// A computation object may be run again; every run starts from fresh accumulators.
+class ReportComputation
+{
+public:
+    enum class QueryVariant {
+        Full,           ///< grouped by the chosen group choice
+        IndividualOnly, ///< always one row per trade, whatever the choice
+    };
+
+    struct Definition
+    {
+        QString title;       ///< the report's title, written to `title`
+        QString dataSetName; ///< name of the main output dataset (e.g. "cdsIncStmt")
+        QueryVariant variant = QueryVariant::Full;
+        bool offersGrouping = true; ///< false: the group choice is hidden and individual trades apply
+        QString individualLabel = QStringLiteral("Trade Date"); ///< `grp_by` of individual trades
+    };
+
+    virtual ~ReportComputation() = default;
+    ReportComputation(const ReportComputation&) = delete;
+    ReportComputation& operator=(const ReportComputation&) = delete;
+
+    const Definition& definition() const { return m_definition; }
+    const QString& title() const { return m_definition.title; }
+    /// The grouping a run with these criteria uses (individual trades where the report
+    /// does not offer a choice).
+    GroupBy effectiveGroup(const ReportCriteria& criteria) const;
+
+    /// Queries the trades of the criteria and computes the report. A result whose main
+    /// dataset has no rows means that no trade matched. Throws DatabaseError, and
+    /// EProgressCanceled when the progress callback asks to stop.
+    ReportResult run(const data::Database& db, const ReportCriteria& criteria, ReportProgress& progress,
+                     const QLocale& locale = QLocale());
+    /// The computation over trades already queried (in day-and-id order), with their
+    /// criteria's description.
+    ReportResult compute(const ReportTrades& trades, const ReportCriteria& criteria,
+                         const CriteriaDescription& description, ReportProgress& progress,
+                         const QLocale& locale = QLocale());
+
+protected:
+    explicit ReportComputation(Definition definition) : m_definition(std::move(definition)) {}
+
+    /// Adds the report's own fields to the main dataset, after the common ones.
+    virtual void defineFields(ReportDataSet& main) = 0;
+    /// Adds further datasets (after the main one) where a report has them.
+    virtual void defineDataSets(ReportResult&) {}
+    /// Resets the report's accumulators before a walk.
+    virtual void beginRun() {}
+    /// The report's own part of adding a trade to the row being built.
+    virtual void addTrade(const ReportTrade& trade, std::size_t row) = 0;
+    /// Completes the row before the walk moves to the next group.
+    virtual void closeGroup(std::size_t row) = 0;
+    /// After the walk: second passes over the rows.
+    virtual void finishRun(ReportDataSet&, ReportProgress&) {}
+
+    /// Adds the calculated `crit_summary_title` ("Month Income Statement") and
+    /// `crit_summary_desc` ("Month Summary Time Period"); call from defineFields where
+    /// the report's rows carry them.
+    void addSummaryFields(ReportDataSet& main);
+
+    bool grouped() const { return m_group != GroupBy::Trades; }
+    GroupBy group() const { return m_group; }
+    const ReportTrades& trades() const { return *m_trades; }
+    /// Sums of the row being built.
+    std::int64_t rowNumTraded() const { return m_rowNumTraded; }
+    std::int64_t rowDollars() const { return m_rowDollars; }
+
+private:
+    void defineCommonFields(ReportDataSet& main);
+    void fillCommonFields(const ReportTrade& trade, std::size_t row);
+    void addTradeCommon(const ReportTrade& trade, std::size_t row);
+
+    Definition m_definition;
+    GroupBy m_group = GroupBy::Trades;
+    const ReportTrades* m_trades = nullptr;
+    const CriteriaDescription* m_description = nullptr;
+    GroupKeys* m_keys = nullptr;
+    std::int64_t m_rowNumTraded = 0;
+    std::int64_t m_rowDollars = 0;
+
+    struct CommonColumns
+    {
+        ReportColumn* title;
+        ReportColumn* grp_by;
+        ReportColumn* grp_txt;
+        ReportColumn* grp_val;
+        ReportColumn* trade_dt;
+        ReportColumn* symbol;
+        ReportColumn* position;
+        ReportColumn* crit[13]; // crit_bus_org .. summary_by, in field order
+        ReportColumn* num_traded;
+        ReportColumn* dol_PL;
+        ReportColumn* crit_summary_title = nullptr;
+        ReportColumn* crit_summary_desc = nullptr;
+    } m_common{};
+};
+
+} // namespace olv::reporting
