@@ -103,6 +103,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         {QStringLiteral("import-symbols"), &commandImportSymbols},
         {QStringLiteral("import-trades"), &commandImportTrades},
         {QStringLiteral("export-trades"), &commandExportTrades},
+        {QStringLiteral("report"), &commandReport},
     };
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
         (arguments.isEmpty() ? err : out) << usageText;

@@ -47,5 +47,6 @@ int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream& e
 int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandImportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace olv::cli
