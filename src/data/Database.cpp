@@ -107,6 +107,9 @@ Database::Database(const QString& path, const QByteArray& key, Mode mode) : m_pa
     // Every page the cache misses is decrypted (and written pages encrypted) again; a
     // 32 MB cache holds the indexes of a large journal while it is written.
     executeScript("PRAGMA cache_size = -32768;");
+    // Sorts and temporary tables stay in memory: spilled to disk they would be written
+    // unencrypted.
+    executeScript("PRAGMA temp_store = MEMORY;");
 }
 
 Database::Database(Database&&) noexcept = default;
