@@ -183,7 +183,7 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     const std::unique_ptr<ReportComputation> computation = entry->make();
     ReportProgress progress; // the command line shows no progress and never cancels
     const CriteriaDescription description = describeCriteria(db, criteria, locale);
-    const ReportTrades trades = queryReportTrades(db, criteria);
+    const ReportTrades trades = queryReportTrades(db, criteria, computation->definition().tradeColumns);
     const ReportResult result = computation->compute(trades, criteria, description, progress, locale);
     if (trades.rows.empty()) {
         err << noTradesText << "\n";

@@ -54,6 +54,16 @@ void TdmMain::OpenDatabase()
     }
 }
 
+void TdmMain::ReloadReferenceTables()
+{
+    const Database& db = Connection();
+    tblProfitCenter.setRows(loadProfitCenters(db));
+    tblTradeType.setRows(loadTradeTypes(db));
+    tblSymbol.setRows(loadSymbols(db));
+    tblPreference = loadPreferences(db);
+    tblStatsLocator = loadStatsLocator(db);
+}
+
 void TdmMain::CloseDatabase()
 {
     m_connection.reset();

@@ -60,6 +60,11 @@ public:
     /// Disconnects; the shared tables and the trade list are emptied.
     void CloseDatabase();
     bool Connected() const { return m_connection.has_value(); }
+    /// Reads the reference tables, the preference row and the statistics locator again
+    /// after a window wrote them, so that every other window sees the change. The
+    /// work-area filters and NegStatColor stay as they are. Throws DatabaseError when
+    /// not connected.
+    void ReloadReferenceTables();
     /// The open connection; throws DatabaseError when not connected.
     const Database& Connection() const;
     const QString& DatabasePath() const { return m_databasePath; }

@@ -39,7 +39,7 @@ ReportResult ReportComputation::run(const data::Database& db, const ReportCriter
     const CriteriaDescription description = describeCriteria(db, criteria, locale);
     progress.setPosition(50);
     progress.setStatus(QStringLiteral("Fetching Data..."));
-    const ReportTrades trades = queryReportTrades(db, criteria);
+    const ReportTrades trades = queryReportTrades(db, criteria, m_definition.tradeColumns);
     progress.setPosition(100);
     return compute(trades, criteria, description, progress, locale);
 }
@@ -60,6 +60,19 @@ ReportResult ReportComputation::compute(const ReportTrades& trades, const Report
     defineFields(main);
     defineDataSets(result);
     beginRun();
+    m_allSymbols = grouped() && description.crit_symbol == all;
+    m_allPositions = grouped() && description.crit_position == all;
+    // The title, the kind of grouping and the criteria texts are the same on every row.
+    m_common.title->setConstantText(m_definition.title);
+    m_common.grp_by->setConstantText(keys.grpBy());
+    const auto texts = critValues(description);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        m_common.crit[i]->setConstantText(*texts[i]);
+    }
+    if (m_common.crit_summary_title) {
+        m_common.crit_summary_title->setConstantText(description.summary_by + QLatin1Char(' ') + m_definition.title);
+        m_common.crit_summary_desc->setConstantText(description.summary_by + QStringLiteral(" Summary Time Period"));
+    }
 
     progress.setStage(2, QStringLiteral("Summarizing Data..."), static_cast<std::int64_t>(trades.rows.size()));
     // Rows per trade when every trade is its own row; a guess otherwise.
@@ -121,27 +134,14 @@ void ReportComputation::defineCommonFields(ReportDataSet& main)
 
 void ReportComputation::fillCommonFields(const ReportTrade& trade, std::size_t row)
 {
-    const CriteriaDescription& d = *m_description;
-    m_common.title->setText(row, m_definition.title);
-    m_common.grp_by->setText(row, m_keys->grpBy());
     m_common.grp_txt->setText(row, m_keys->text(trade));
     m_common.grp_val->setInteger(row, m_keys->value(trade));
     m_common.trade_dt->setDateTime(row, trade.tradeDateTime());
     // A grouped row names the symbol and position only when the criteria chose one;
     // otherwise its trades may differ and the row says "ALL" (what the first addTrade
     // of the row would write anyway).
-    const bool allSymbols = grouped() && d.crit_symbol == all;
-    const bool allPositions = grouped() && d.crit_position == all;
-    m_common.symbol->setText(row, allSymbols ? all : m_trades->symbolCode(trade));
-    m_common.position->setText(row, allPositions ? all : m_trades->position(trade));
-    const auto values = critValues(d);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        m_common.crit[i]->setText(row, *values[i]);
-    }
-    if (m_common.crit_summary_title) {
-        m_common.crit_summary_title->setText(row, d.summary_by + QLatin1Char(' ') + m_definition.title);
-        m_common.crit_summary_desc->setText(row, d.summary_by + QStringLiteral(" Summary Time Period"));
-    }
+    m_common.symbol->setText(row, m_allSymbols ? all : m_trades->symbolCode(trade));
+    m_common.position->setText(row, m_allPositions ? all : m_trades->position(trade));
     m_rowNumTraded = 0;
     m_rowDollars = 0;
 }

@@ -44,6 +44,7 @@ public:
         QueryVariant variant = QueryVariant::Full;
         bool offersGrouping = true; ///< false: the group choice is hidden and individual trades apply
         QString individualLabel = QStringLiteral("Trade Date"); ///< `grp_by` of individual trades
+        TradeColumns tradeColumns = TradeColumns::Basic;         ///< All where the report reads costs or prices
     };
 
     virtual ~ReportComputation() = default;
@@ -105,6 +106,8 @@ private:
     const ReportTrades* m_trades = nullptr;
     const CriteriaDescription* m_description = nullptr;
     GroupKeys* m_keys = nullptr;
+    bool m_allSymbols = false;
+    bool m_allPositions = false;
     std::int64_t m_rowNumTraded = 0;
     std::int64_t m_rowDollars = 0;
 

@@ -37,6 +37,10 @@ void ReportColumn::expect(FieldType type) const
 
 void ReportColumn::appendNull()
 {
+    if (m_constant) {
+        ++m_size;
+        return;
+    }
     if ((m_size & 63) == 0) {
         m_nullBits.push_back(0);
     }
@@ -77,6 +81,9 @@ void ReportColumn::clear()
     m_textIndex.clear();
     m_indices.clear();
     m_uniform = true;
+    m_constant = false;
+    m_lastText.clear();
+    m_lastIndex = 0;
 }
 
 const QString& ReportColumn::text(std::size_t row) const
@@ -147,9 +154,47 @@ void ReportColumn::setDateTime(std::size_t row, const data::TradeDateTime& value
     markPresent(row);
 }
 
+void ReportColumn::setConstantText(const QString& value)
+{
+    expect(FieldType::String);
+    m_texts.assign(1, value);
+    m_textIndex.clear();
+    m_textIndex.insert(value, 0);
+    m_indices.clear();
+    m_nullBits.clear();
+    m_uniform = true;
+    m_constant = true;
+    m_lastText = value;
+    m_lastIndex = 0;
+}
+
+void ReportColumn::endConstant()
+{
+    if (!m_constant) {
+        return;
+    }
+    m_constant = false;
+    m_nullBits.assign((m_size + 63) / 64, 0);
+}
+
 void ReportColumn::setText(std::size_t row, const QString& value)
 {
     expect(FieldType::String);
+    if (m_constant) {
+        if (value.constData() == m_lastText.constData() && value.size() == m_lastText.size()) {
+            return;
+        }
+        endConstant();
+    }
+    // Rows are mostly written from the same few strings (criteria, the day's group
+    // text, pooled symbols): the same shared data as last time is the same text.
+    if (!m_texts.empty() && value.constData() == m_lastText.constData() && value.size() == m_lastText.size()) {
+        if (!m_uniform) {
+            m_indices[row] = m_lastIndex;
+        }
+        markPresent(row);
+        return;
+    }
     std::uint32_t index = 0;
     if (m_texts.empty()) {
         m_texts.push_back(value);
@@ -171,11 +216,14 @@ void ReportColumn::setText(std::size_t row, const QString& value)
     if (!m_uniform) {
         m_indices[row] = index;
     }
+    m_lastText = value;
+    m_lastIndex = index;
     markPresent(row);
 }
 
 void ReportColumn::setNull(std::size_t row)
 {
+    endConstant();
     m_nullBits[row >> 6] |= std::uint64_t(1) << (row & 63);
 }
 

@@ -44,7 +44,7 @@ public:
     FieldType type() const { return m_type; }
     std::size_t size() const { return m_size; }
 
-    bool isNull(std::size_t row) const { return (m_nullBits[row >> 6] >> (row & 63)) & 1U; }
+    bool isNull(std::size_t row) const { return !m_constant && ((m_nullBits[row >> 6] >> (row & 63)) & 1U); }
     /// Integer, Boolean (0/1) and DateTime (seconds, see dateTime) values.
     std::int64_t integer(std::size_t row) const { return m_i64[row]; }
     Currency currency(std::size_t row) const { return Currency::fromUnits(m_i64[row]); }
@@ -62,6 +62,10 @@ public:
     void setText(std::size_t row, const QString& value);
     void setDateTime(std::size_t row, const data::TradeDateTime& value);
     void setNull(std::size_t row);
+    /// Makes every row, present and future, hold `value` (a String column): the title
+    /// and the criteria texts of a run are the same on every row, so they cost nothing
+    /// per row. Setting a row to another text or to NULL ends this.
+    void setConstantText(const QString& value);
 
     /// The distinct texts of a String column (for writers that share strings).
     const std::vector<QString>& distinctTexts() const { return m_texts; }
@@ -74,6 +78,7 @@ private:
     void reserve(std::size_t rows);
     void clear();
     void expect(FieldType type) const;
+    void endConstant();
     void markPresent(std::size_t row) { m_nullBits[row >> 6] &= ~(std::uint64_t(1) << (row & 63)); }
 
     QString m_name;
@@ -88,6 +93,9 @@ private:
     QHash<QString, std::uint32_t> m_textIndex;
     std::vector<std::uint32_t> m_indices;
     bool m_uniform = true;
+    bool m_constant = false; // every row holds m_texts[0]; m_nullBits is not kept
+    QString m_lastText; // the text set last (shared, not copied) and its index
+    std::uint32_t m_lastIndex = 0;
 };
 
 /// A named table of typed columns: one output dataset of a report. Columns keep their

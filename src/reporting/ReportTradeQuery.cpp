@@ -3,6 +3,7 @@
 #include "data/WorkArea.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace olv::reporting {
@@ -12,10 +13,21 @@ std::uint32_t ReportTrades::Pool::intern(std::string_view utf8)
     if (!texts.empty() && utf8 == last) {
         return lastIndex;
     }
+    // Positions and symbols are few: a look along the known ones beats hashing.
+    if (texts.size() <= 16) {
+        for (std::uint32_t i = 0; i < utf8Texts.size(); ++i) {
+            if (utf8Texts[i] == utf8) {
+                last = utf8Texts[i];
+                lastIndex = i;
+                return i;
+            }
+        }
+    }
     std::string key(utf8);
     auto found = index.find(key);
     if (found == index.end()) {
         texts.push_back(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        utf8Texts.push_back(key);
         found = index.emplace(key, static_cast<std::uint32_t>(texts.size() - 1)).first;
     }
     last = std::move(key);
@@ -23,18 +35,79 @@ std::uint32_t ReportTrades::Pool::intern(std::string_view utf8)
     return lastIndex;
 }
 
-ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& criteria)
+namespace {
+
+// Digits at fixed places of 'YYYY-MM-DD HH:MM:SS'; -1 when one is not a digit.
+int digits(std::string_view text, std::size_t at, std::size_t count)
 {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The trade's day as a Julian day number and its time of day, read by hand: a million
+// rows are read per report and QDate's general parsing would dominate. A text that is
+// not a valid date gives day 0, which sorts first rather than ending the report.
+void readWhen(std::string_view text, std::int32_t& julianDay, std::int32_t& secondsOfDay)
+{
+    julianDay = 0;
+    secondsOfDay = 0;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
+        return;
+    }
+    const int y = digits(text, 0, 4);
+    const int m = digits(text, 5, 2);
+    const int d = digits(text, 8, 2);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > QDate(y, m, 1).daysInMonth()) {
+        return;
+    }
+    // Gregorian calendar to Julian day number (the same numbering as QDate).
+    const int a = (14 - m) / 12;
+    const std::int64_t yy = std::int64_t(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    julianDay = static_cast<std::int32_t>(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
+    if (text.size() == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':') {
+        const int h = digits(text, 11, 2);
+        const int mi = digits(text, 14, 2);
+        const int sec = digits(text, 17, 2);
+        if (h >= 0 && h < 24 && mi >= 0 && mi < 60 && sec >= 0 && sec < 60) {
+            secondsOfDay = h * 3600 + mi * 60 + sec;
+        }
+    }
+}
+
+} // namespace
+
+ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& criteria, TradeColumns columns)
+{
+    // A trade is reported with its symbol's code, and only when it has a symbol. The
+    // symbols are few: they are read once here and matched in memory, which costs far
+    // less than joining a million trades to the symbol table row by row.
+    std::unordered_map<data::RowId, std::string> symbolCodes;
+    {
+        data::Statement symbols(db, "SELECT symbol_id, symbol_code FROM symbol");
+        while (symbols.step()) {
+            symbolCodes.emplace(symbols.getInt64(0), std::string(symbols.getUtf8(1)));
+        }
+    }
     // Read in table order and sorted below: walking the day index would visit the
-    // table pages in random order, and each page visit costs a decryption. CROSS JOIN
-    // keeps the trade table as the outer loop (symbols are few and stay cached), and
-    // the unary + keeps the planner off the work-area index for the same reason.
-    std::string sql =
-        "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, t.commision, "
-        "t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, t.trade_type_id, t.symbol_id, "
-        "t.expire_month, t.expire_year, s.symbol_code "
-        "FROM trade t CROSS JOIN symbol s "
-        "WHERE s.symbol_id = t.symbol_id AND t.status = 'ACTIVE' AND +t.work_area = ?";
+    // table pages in random order, and each page visit costs a decryption. The unary
+    // + keeps the planner off the work-area index for the same reason.
+    // Each column read costs a call into the library per trade, so the columns past
+    // the basic ones are read only for the reports that use them.
+    const bool all = columns == TradeColumns::All;
+    std::string sql = "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, t.symbol_id";
+    if (all) {
+        sql += ", t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, t.trade_type_id, "
+               "t.expire_month, t.expire_year";
+    }
+    sql += " FROM trade t WHERE t.symbol_id IS NOT NULL AND t.status = 'ACTIVE' AND +t.work_area = ?";
     if (criteria.profit_center_id) {
         sql += " AND EXISTS (SELECT 1 FROM profit_center_trades p WHERE p.profit_center_id = ?"
                " AND p.trade_id = t.trade_id)";
@@ -112,28 +185,35 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     }
 
     ReportTrades result;
-    std::string lastDayText = "-";
-    std::int32_t lastDay = 0;
+    {
+        // Room for every trade the table could return, so the rows are not copied as
+        // the vector grows (the memory is only touched as rows arrive).
+        data::Statement highest(db, "SELECT max(trade_id) FROM trade");
+        if (highest.step() && !highest.isNull(0)) {
+            result.rows.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, highest.getInt64(0))));
+        }
+    }
     bool sorted = true;
+    bool idsAscending = true;
+    std::int32_t firstDay = std::numeric_limits<std::int32_t>::max();
+    std::int32_t lastDay = std::numeric_limits<std::int32_t>::min();
+    data::RowId lastSymbol = -1;
+    std::uint32_t lastSymbolIndex = 0;
     while (s.step()) {
         ReportTrade t;
-        t.trade_id = s.getInt64(0);
-        // The date part is what groups and orders; a text that is no date (which the
-        // trade rules never write) sorts as day 0 rather than ending the report.
-        const std::string_view when = s.getUtf8(1);
-        const std::string_view day = when.substr(0, 10);
-        if (day != lastDayText) {
-            const auto parsed = data::TradeDateTime::fromText(day);
-            lastDay = parsed ? static_cast<std::int32_t>(parsed->date.toJulianDay()) : 0;
-            lastDayText.assign(day);
-        }
-        t.julianDay = lastDay;
-        if (when.size() == 19) {
-            if (const auto parsed = data::TradeDateTime::fromText(when)) {
-                t.secondsOfDay = parsed->secondsOfDay;
+        t.symbol_id = s.getInt64(6);
+        if (t.symbol_id != lastSymbol) {
+            const auto code = symbolCodes.find(t.symbol_id);
+            if (code == symbolCodes.end()) {
+                continue; // a symbol that is not there: the trade is not reported
             }
+            lastSymbol = t.symbol_id;
+            lastSymbolIndex = result.m_symbols.intern(code->second);
         }
-        t.positionIndex = result.m_positions.intern(s.isNull(2) ? std::string_view() : s.getUtf8(2));
+        t.symbolIndex = lastSymbolIndex;
+        t.trade_id = s.getInt64(0);
+        readWhen(s.getUtf8(1), t.julianDay, t.secondsOfDay);
+        t.positionIndex = result.m_positions.intern(s.getUtf8(2));
         const auto readAmount = [&](int column, Currency& into, ReportTrade::Field bit) {
             if (!s.isNull(column)) {
                 into = s.getCurrency(column);
@@ -146,43 +226,65 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
         }
         readAmount(4, t.profit, ReportTrade::HasProfit);
         readAmount(5, t.capital, ReportTrade::HasCapital);
-        readAmount(6, t.commision, ReportTrade::HasCommision);
-        readAmount(7, t.slippage, ReportTrade::HasSlippage);
-        readAmount(8, t.margin, ReportTrade::HasMargin);
-        readAmount(9, t.entry_price, ReportTrade::HasEntryPrice);
-        readAmount(10, t.exit_price, ReportTrade::HasExitPrice);
-        if (!s.isNull(11)) {
-            t.percent_capital = s.getDouble(11);
-            t.present |= ReportTrade::HasPercentCapital;
+        if (all) {
+            readAmount(7, t.commision, ReportTrade::HasCommision);
+            readAmount(8, t.slippage, ReportTrade::HasSlippage);
+            readAmount(9, t.margin, ReportTrade::HasMargin);
+            readAmount(10, t.entry_price, ReportTrade::HasEntryPrice);
+            readAmount(11, t.exit_price, ReportTrade::HasExitPrice);
+            if (!s.isNull(12)) {
+                t.percent_capital = s.getDouble(12);
+                t.present |= ReportTrade::HasPercentCapital;
+            }
+            if (!s.isNull(13)) {
+                t.trade_type_id = s.getInt64(13);
+                t.present |= ReportTrade::HasTradeType;
+            }
+            if (!s.isNull(14)) {
+                t.expire_month = static_cast<std::int16_t>(s.getInt(14));
+                t.present |= ReportTrade::HasExpireMonth;
+            }
+            if (!s.isNull(15)) {
+                t.expire_year = static_cast<std::int16_t>(s.getInt(15));
+                t.present |= ReportTrade::HasExpireYear;
+            }
         }
-        if (!s.isNull(12)) {
-            t.trade_type_id = s.getInt64(12);
-            t.present |= ReportTrade::HasTradeType;
-        }
-        t.symbol_id = s.getInt64(13);
-        if (!s.isNull(14)) {
-            t.expire_month = static_cast<std::int16_t>(s.getInt(14));
-            t.present |= ReportTrade::HasExpireMonth;
-        }
-        if (!s.isNull(15)) {
-            t.expire_year = static_cast<std::int16_t>(s.getInt(15));
-            t.present |= ReportTrade::HasExpireYear;
-        }
-        t.symbolIndex = result.m_symbols.intern(s.getUtf8(16));
         if (!result.rows.empty()) {
             const ReportTrade& prev = result.rows.back();
-            sorted = sorted && (prev.julianDay < t.julianDay ||
-                                (prev.julianDay == t.julianDay && prev.trade_id < t.trade_id));
+            idsAscending = idsAscending && prev.trade_id < t.trade_id;
+            sorted = sorted && idsAscending && prev.julianDay <= t.julianDay;
         }
+        firstDay = std::min(firstDay, t.julianDay);
+        lastDay = std::max(lastDay, t.julianDay);
         result.rows.push_back(t);
     }
     // Oldest day first, then by id. A journal entered day by day is already in this
     // order in the table, which the check above notices.
-    if (!sorted) {
-        std::sort(result.rows.begin(), result.rows.end(), [](const ReportTrade& a, const ReportTrade& b) {
-            return a.julianDay != b.julianDay ? a.julianDay < b.julianDay : a.trade_id < b.trade_id;
-        });
+    if (sorted) {
+        return result;
     }
+    const std::int64_t days = std::int64_t(lastDay) - firstDay + 1;
+    if (idsAscending && days <= 4 * std::int64_t(result.rows.size()) + 100000) {
+        // The scan gave the ids in ascending order, so a stable distribution by day
+        // finishes the order in two linear passes (a journal's days are few next to
+        // its trades; a sort would move every trade some twenty times).
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(days) + 1, 0);
+        for (const ReportTrade& t : result.rows) {
+            ++start[static_cast<std::size_t>(t.julianDay - firstDay) + 1];
+        }
+        for (std::size_t i = 1; i < start.size(); ++i) {
+            start[i] += start[i - 1];
+        }
+        std::vector<ReportTrade> ordered(result.rows.size());
+        for (const ReportTrade& t : result.rows) {
+            ordered[start[static_cast<std::size_t>(t.julianDay - firstDay)]++] = t;
+        }
+        result.rows = std::move(ordered);
+        return result;
+    }
+    std::sort(result.rows.begin(), result.rows.end(), [](const ReportTrade& a, const ReportTrade& b) {
+        return a.julianDay != b.julianDay ? a.julianDay < b.julianDay : a.trade_id < b.trade_id;
+    });
     return result;
 }
 
@@ -227,28 +329,37 @@ GroupKeys::GroupKeys(GroupBy group, const QLocale& locale, QString individualLab
 
 std::int64_t GroupKeys::value(const ReportTrade& trade) const
 {
-    const QDate date = trade.date();
-    const std::int64_t yearDay = std::int64_t(date.year()) * 1000 + date.dayOfYear();
-    switch (m_group) {
-    case GroupBy::Trades: {
-        // The id follows the day padded to eight digits. A longer id keeps all its
-        // digits (cutting it to eight would merge trades of one day into one row).
-        std::int64_t scale = 100000000;
-        while (trade.trade_id >= scale) {
-            scale *= 10;
+    // The day's key is worked out once per day: trades come ordered by day.
+    if (trade.julianDay != m_keyDay) {
+        m_keyDay = trade.julianDay;
+        const QDate date = trade.date();
+        const std::int64_t yearDay = std::int64_t(date.year()) * 1000 + date.dayOfYear();
+        switch (m_group) {
+        case GroupBy::Trades:
+        case GroupBy::Day:
+            m_dayKey = yearDay;
+            break;
+        case GroupBy::Week:
+            m_dayKey = std::int64_t(date.year()) * 100 + weekOfYear(date);
+            break;
+        case GroupBy::Month:
+            m_dayKey = std::int64_t(date.year()) * 100 + date.month();
+            break;
+        case GroupBy::Year:
+            m_dayKey = date.year();
+            break;
         }
-        return yearDay * scale + trade.trade_id;
     }
-    case GroupBy::Day:
-        return yearDay;
-    case GroupBy::Week:
-        return std::int64_t(date.year()) * 100 + weekOfYear(date);
-    case GroupBy::Month:
-        return std::int64_t(date.year()) * 100 + date.month();
-    case GroupBy::Year:
-        return date.year();
+    if (m_group != GroupBy::Trades) {
+        return m_dayKey;
     }
-    return 0;
+    // The id follows the day padded to eight digits. A longer id keeps all its digits
+    // (cutting it to eight would merge trades of one day into one row).
+    std::int64_t scale = 100000000;
+    while (trade.trade_id >= scale) {
+        scale *= 10;
+    }
+    return m_dayKey * scale + trade.trade_id;
 }
 
 const QString& GroupKeys::text(const ReportTrade& trade)

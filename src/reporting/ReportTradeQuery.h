@@ -65,6 +65,11 @@ struct ReportTrade
     std::int64_t dollars() const { return profit.wholeUnits(); }
 };
 
+/// Which columns of a trade the query reads. Basic: id, date, position, contracts,
+/// profit, capital and symbol, which most reports need; All adds costs, prices, percent
+/// of capital, trade type and expiry. Fields not read stay empty (their bits clear).
+enum class TradeColumns { Basic, All };
+
 /// The trades a report reads, oldest day first and in id order within a day (the
 /// order they were entered in, whatever their time of day).
 class ReportTrades
@@ -76,13 +81,14 @@ public:
     const QString& position(const ReportTrade& trade) const { return m_positions.texts[trade.positionIndex]; }
 
 private:
-    friend ReportTrades queryReportTrades(const data::Database&, const ReportCriteria&);
+    friend ReportTrades queryReportTrades(const data::Database&, const ReportCriteria&, TradeColumns);
 
     // Texts kept once each. Lookups try the last hit first: consecutive trades mostly
     // share their symbol and position.
     struct Pool
     {
         std::vector<QString> texts;
+        std::vector<std::string> utf8Texts;
         std::unordered_map<std::string, std::uint32_t> index;
         std::string last;
         std::uint32_t lastIndex = 0;
@@ -97,7 +103,8 @@ private:
 /// criteria are bound as parameters, so a text such as a position containing quotes is
 /// compared as it stands and never changes the statement. The dates bound whole days:
 /// the start day from its first second, the stop day to its last. Throws DatabaseError.
-ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& criteria);
+ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& criteria,
+                               TradeColumns columns = TradeColumns::Basic);
 
 /// A trade's group in a report: `grp_by`, `grp_txt` and `grp_val` as the rows carry
 /// them. Trades with the same value form one row.
@@ -129,6 +136,8 @@ private:
     QLocale m_locale;
     QString m_grpBy;
     QString m_separator;
+    mutable std::int32_t m_keyDay = -1;
+    mutable std::int64_t m_dayKey = 0;
     std::int32_t m_cachedDay = -1;
     QString m_cachedText;
 };

@@ -37,6 +37,21 @@ void ReportDataSetTest::textsStayPerRowWhenTheyStartToDiffer()
     QVERIFY(text.isNull(72));
     QCOMPARE(text.text(72), QString());
     QCOMPARE(text.distinctTexts().size(), std::size_t(3));
+
+    // A constant text holds for rows before and after it was set, until a row differs.
+    ReportColumn& title = data.addColumn(QStringLiteral("title"), FieldType::String);
+    title.setConstantText(QStringLiteral("Income Statement"));
+    data.appendRow();
+    QVERIFY(!title.isNull(0));
+    QCOMPARE(title.text(73), QStringLiteral("Income Statement"));
+    title.setNull(2);
+    title.setText(5, QStringLiteral("Other"));
+    QCOMPARE(title.text(1), QStringLiteral("Income Statement"));
+    QVERIFY(title.isNull(2));
+    QCOMPARE(title.text(5), QStringLiteral("Other"));
+    QCOMPARE(title.text(73), QStringLiteral("Income Statement"));
+    data.appendRow();
+    QVERIFY(title.isNull(74));
 }
 
 void ReportDataSetTest::nullIsPerRowAndWrongTypesAreRefused()

@@ -1,0 +1,164 @@
+// Times the income statement on a large journal: fills a temporary database with N
+// trades (default 1,000,000; first argument to change), then measures query plus
+// computation by month and by individual trades, the layout of the first page of the
+// individual-trades report with its page count, and the CSV export of its rows.
+// Prints each time and the resident memory.
+
+#include "data/AppSettings.h"
+#include "data/Database.h"
+#include "data/ReferenceTables.h"
+#include "data/Schema.h"
+#include "reporting/BandRenderer.h"
+#include "reporting/ReportExport.h"
+#include "reports/ReportIncStmt.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace olv;
+using namespace olv::data;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+long memoryKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(std::string(field).size()));
+        }
+    }
+    return -1;
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    const long trades = argc > 1 ? std::stol(argv[1]) : 1000000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    AppSettings settings(dir.filePath(QStringLiteral("bench.ini")));
+
+    auto start = Clock::now();
+    {
+        Database db(path, settings.databasePassword(), Database::Mode::CreateNew);
+        createSchema(db);
+        Transaction tx(db);
+        const RowId type = insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
+        SymbolRow es;
+        es.trade_type_id = type;
+        es.symbol_code = QStringLiteral("ES");
+        es.flags = WorkAreaFlags::all();
+        const RowId symbol = insertSymbol(db, es);
+        Statement insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
+                             "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
+                             "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
+                             "(?, ?, ?, ?, ?, 3, 2026, ?, 10002500, 10027500, 90000, 500000, 70000000, ?, "
+                             "200000000, 1.205, '', 'ACTIVE', 0)");
+        // Days are spread over seven years out of order (entered late, imported), so the
+        // report has to sort; nine in ten trades are in the measured work area.
+        for (long i = 0; i < trades + trades / 9; ++i) {
+            const int day = static_cast<int>(i * 7919 % 2600);
+            const QString when = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
+            insert.bind(1, i < trades ? "Actual" : "Practice").bind(2, type).bind(3, symbol).bind(4, when);
+            insert.bind(5, (i % 2) ? "Sell" : "Buy").bind(6, static_cast<int>(1 + i % 4));
+            insert.bind(7, static_cast<std::int64_t>((i % 7 < 4 ? 1 : -1) * (125000 + (i % 13) * 62500)));
+            insert.execute();
+            insert.reset();
+        }
+        tx.commit();
+    }
+    std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9, secondsSince(start));
+
+    const Database db(path, settings.databasePassword());
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const long before = memoryKb("VmRSS:");
+    {
+        // What the database alone costs: one pass over the trade table, every page
+        // decrypted, reading the columns the report reads.
+        start = Clock::now();
+        Statement scan(db, "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, "
+                           "t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
+                           "t.trade_type_id, t.symbol_id, t.expire_month, t.expire_year FROM trade t "
+                           "WHERE t.status = 'ACTIVE' AND +t.work_area = 'Actual'");
+        long rows = 0;
+        while (scan.step()) {
+            ++rows;
+        }
+        std::printf("baseline: table scan of %ld rows %.3f s\n", rows, secondsSince(start));
+    }
+    reports::ReportIncStmt report;
+    reporting::ReportProgress progress;
+    reporting::ReportCriteria criteria;
+
+    criteria.group = reporting::GroupBy::Month;
+    start = Clock::now();
+    const reporting::ReportResult byMonth = report.run(db, criteria, progress, locale);
+    std::printf("by month: query and computation %.3f s, %zu rows\n", secondsSince(start), byMonth.main().rowCount());
+
+    criteria.group = reporting::GroupBy::Trades;
+    start = Clock::now();
+    const reporting::ReportResult byTrade = report.run(db, criteria, progress, locale);
+    const double computeSeconds = secondsSince(start);
+    std::printf("individual trades: query and computation %.3f s, %zu rows\n", computeSeconds,
+                byTrade.main().rowCount());
+    {
+        // The two halves apart: reading and sorting the trades, then the walk.
+        start = Clock::now();
+        const reporting::ReportTrades queried = reporting::queryReportTrades(db, criteria);
+        const double querySeconds = secondsSince(start);
+        start = Clock::now();
+        const reporting::ReportResult again =
+            report.compute(queried, criteria, reporting::describeCriteria(db, criteria, locale), progress, locale);
+        std::printf("  of which query %.3f s, computation %.3f s\n", querySeconds, secondsSince(start));
+    }
+    std::printf("resident memory: %ld MB before, %ld MB with both results, peak %ld MB\n", before / 1024,
+                memoryKb("VmRSS:") / 1024, memoryKb("VmHWM:") / 1024);
+
+    start = Clock::now();
+    const reporting::CriteriaDescription description = reporting::describeCriteria(db, criteria, locale);
+    reporting::ValueStyle style;
+    style.locale = locale;
+    const reporting::BandRenderer renderer(
+        byTrade.main(),
+        reports::incomeStatementLayout(byTrade.main(), description, criteria.group, style, QStringLiteral("bench")),
+        style);
+    const reporting::LaidOutPage first = renderer.page(0);
+    std::printf("first page laid out in %.3f s (%zu bands), page count %d\n", secondsSince(start), first.bands.size(),
+                renderer.pageCount());
+    start = Clock::now();
+    QImage image(1650, 1275, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        renderer.paintPage(painter, 0, QRectF(0, 0, image.width(), image.height()));
+    }
+    std::printf("first page painted at 150 dpi in %.3f s\n", secondsSince(start));
+
+    start = Clock::now();
+    {
+        QFile csv(dir.filePath(QStringLiteral("income.csv")));
+        csv.open(QIODevice::WriteOnly);
+        reporting::exportCsv(byTrade.main(), csv);
+    }
+    std::printf("CSV export of %zu rows in %.3f s (%lld MB)\n", byTrade.main().rowCount(), secondsSince(start),
+                QFile(dir.filePath(QStringLiteral("income.csv"))).size() / (1024 * 1024));
+    return 0;
+}
