@@ -19,7 +19,8 @@ void CheckNotNegative(const QString& label, const std::optional<Currency>& value
     }
 }
 
-Currency SymbolTestProfit(const QString& entry, const QString& close, const QString& valuation, const QLocale& locale)
+Currency SymbolTestProfit(const QString& entry, const QString& close, const QString& valuation,
+                          const QLocale& locale)
 {
     Currency entryValue, closeValue, valuationValue;
     try {
@@ -70,7 +71,8 @@ QString PreferenceHeading(data::WorkArea area)
 
 QString PreferenceDefaultsText(data::WorkArea area)
 {
-    return QStringLiteral("The following defaults are used when adding new trades to the %1 Business Organization.")
+    return QStringLiteral(
+               "The following defaults are used when adding new trades to the %1 Business Organization.")
         .arg(data::workAreaText(area));
 }
 

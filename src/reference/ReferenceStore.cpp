@@ -43,9 +43,10 @@ void writeSymbolChanges(const Database& db, const std::vector<SymbolChange>& cha
     Statement insert(db, "INSERT INTO symbol (trade_type_id, symbol_code, symbol, valuation, initial_margin, "
                          "slippage, quoted_in, status, locked, actual, practice, hypothetical, prior_trades) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-    Statement update(db, "UPDATE symbol SET trade_type_id = ?, symbol_code = ?, symbol = ?, valuation = ?, "
-                         "initial_margin = ?, slippage = ?, quoted_in = ?, status = ?, actual = ?, practice = ?, "
-                         "hypothetical = ?, prior_trades = ? WHERE symbol_id = ?");
+    Statement update(db,
+                     "UPDATE symbol SET trade_type_id = ?, symbol_code = ?, symbol = ?, valuation = ?, "
+                     "initial_margin = ?, slippage = ?, quoted_in = ?, status = ?, actual = ?, practice = ?, "
+                     "hypothetical = ?, prior_trades = ? WHERE symbol_id = ?");
     for (const SymbolChange& change : changes) {
         const data::SymbolRow& row = change.row;
         Statement& s = change.kind == SymbolChange::Kind::Insert ? insert : update;

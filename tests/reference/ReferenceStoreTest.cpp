@@ -1,6 +1,6 @@
-#include "reference/ReferenceRules.h"
 #include "reference/ReferenceStore.h"
 
+#include "reference/ReferenceRules.h"
 #include "support/TestJournal.h"
 
 #include <QTest>
@@ -62,9 +62,11 @@ void ReferenceStoreTest::writesInsertsAndUpdatesWithoutTouchingLocked()
     vanished.row.symbol_id = 999; // removed behind the window's back: nothing to write to
     writeSymbolChanges(journal.db(), {update, insert, vanished});
 
-    QCOMPARE(text(journal, QStringLiteral("SELECT symbol_code || locked FROM symbol WHERE symbol_id = %1").arg(es)),
+    QCOMPARE(text(journal,
+                  QStringLiteral("SELECT symbol_code || locked FROM symbol WHERE symbol_id = %1").arg(es)),
              QStringLiteral("ES21"));
-    QCOMPARE(text(journal, QStringLiteral("SELECT locked FROM symbol WHERE symbol_code = 'NQ'")), QStringLiteral("0"));
+    QCOMPARE(text(journal, QStringLiteral("SELECT locked FROM symbol WHERE symbol_code = 'NQ'")),
+             QStringLiteral("0"));
     QCOMPARE(journal.count("SELECT COUNT(*) FROM symbol"), 2);
 }
 
@@ -81,8 +83,9 @@ void ReferenceStoreTest::failedWriteLeavesEveryRowAsItWas()
     ProfitCenterChange broken = added;
     broken.row.status = QStringLiteral("GONE"); // the schema accepts ACTIVE and DELETED only
     QVERIFY_THROWS_EXCEPTION(DatabaseError, writeProfitCenterChanges(journal.db(), {rename, added, broken}));
-    QCOMPARE(text(journal, QStringLiteral("SELECT name FROM profit_center WHERE profit_center_id = %1").arg(a)),
-             QStringLiteral("A"));
+    QCOMPARE(
+        text(journal, QStringLiteral("SELECT name FROM profit_center WHERE profit_center_id = %1").arg(a)),
+        QStringLiteral("A"));
     QCOMPARE(journal.count("SELECT COUNT(*) FROM profit_center"), 1);
 }
 
@@ -92,7 +95,8 @@ void ReferenceStoreTest::deletingATradeTypeCascadesToItsActiveSymbolsAndTrades()
     const RowId metals = journal.tradeType(QStringLiteral("Metals"));
     const RowId other = journal.tradeType(QStringLiteral("Index"));
     const RowId gc = journal.symbol(QStringLiteral("GC"), metals, only(WorkArea::Practice));
-    const RowId si = journal.symbol(QStringLiteral("SI"), metals, only(WorkArea::Actual)); // another work area
+    const RowId si =
+        journal.symbol(QStringLiteral("SI"), metals, only(WorkArea::Actual)); // another work area
     const RowId old = journal.symbol(QStringLiteral("HG"), metals, WorkAreaFlags::all(), statusDeleted);
     const RowId es = journal.symbol(QStringLiteral("ES"), other);
     journal.trade(WorkArea::Practice, QStringLiteral("2026-01-05"), metals, gc);
@@ -107,20 +111,24 @@ void ReferenceStoreTest::deletingATradeTypeCascadesToItsActiveSymbolsAndTrades()
     const TradeTypeDeletion deletion = deleteTradeType(journal.db(), metals, WorkArea::Practice);
 
     QCOMPARE(deletion.symbols, (std::vector<RowId>{gc, si}));
-    QCOMPARE(text(journal, QStringLiteral("SELECT group_concat(status) FROM symbol WHERE trade_type_id = %1").arg(metals)),
-             QStringLiteral("DELETED,DELETED,DELETED"));
+    QCOMPARE(
+        text(journal,
+             QStringLiteral("SELECT group_concat(status) FROM symbol WHERE trade_type_id = %1").arg(metals)),
+        QStringLiteral("DELETED,DELETED,DELETED"));
     QCOMPARE(journal.count("SELECT COUNT(*) FROM trade WHERE status = 'DELETED'"), 2);
     // A symbol deleted earlier is not touched again, nor is another type's trade.
     QCOMPARE(text(journal, QStringLiteral("SELECT status FROM trade WHERE trade_id = %1").arg(oldTrade)),
              QStringLiteral("ACTIVE"));
     QCOMPARE(text(journal, QStringLiteral("SELECT status FROM trade WHERE trade_id = %1").arg(esTrade)),
              QStringLiteral("ACTIVE"));
-    QCOMPARE(text(journal, QStringLiteral("SELECT status FROM trade_type WHERE trade_type_id = %1").arg(metals)),
-             QStringLiteral("DELETED"));
+    QCOMPARE(
+        text(journal, QStringLiteral("SELECT status FROM trade_type WHERE trade_type_id = %1").arg(metals)),
+        QStringLiteral("DELETED"));
     // Only the current work area's default type is cleared; its default symbol stays.
-    QCOMPARE(text(journal, QStringLiteral("SELECT coalesce(actual_type_id, '-') || coalesce(practice_type_id, '-') || "
-                                          "coalesce(hypo_type_id, '-') || coalesce(prior_type_id, '-') || "
-                                          "practice_symbol_id FROM preference")),
+    QCOMPARE(text(journal,
+                  QStringLiteral("SELECT coalesce(actual_type_id, '-') || coalesce(practice_type_id, '-') || "
+                                 "coalesce(hypo_type_id, '-') || coalesce(prior_type_id, '-') || "
+                                 "practice_symbol_id FROM preference")),
              QStringLiteral("%1-%1%1%2").arg(metals).arg(gc));
 }
 
@@ -140,7 +148,8 @@ void ReferenceStoreTest::failedCascadeLeavesEverythingActive()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, deleteTradeType(journal.db(), metals, WorkArea::Practice));
     QCOMPARE(journal.count("SELECT COUNT(*) FROM trade WHERE status = 'ACTIVE'"), 1);
     QCOMPARE(journal.count("SELECT COUNT(*) FROM symbol WHERE status = 'ACTIVE'"), 1);
-    QCOMPARE(text(journal, QStringLiteral("SELECT practice_type_id FROM preference")), QString::number(metals));
+    QCOMPARE(text(journal, QStringLiteral("SELECT practice_type_id FROM preference")),
+             QString::number(metals));
 
     journal.db().executeScript("DROP TRIGGER refuse; CREATE TRIGGER refuse BEFORE UPDATE ON preference "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
@@ -156,7 +165,8 @@ void ReferenceStoreTest::deletingAProfitCenterKeepsItsTrades()
     const RowId es = journal.symbol(QStringLiteral("ES"), type);
     const RowId trade = journal.trade(WorkArea::Practice, QStringLiteral("2026-01-05"), type, es);
     const RowId center = journal.profitCenter(QStringLiteral("Scalps"));
-    Statement link(journal.db(), "INSERT INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
+    Statement link(journal.db(),
+                   "INSERT INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
     link.bind(1, center).bind(2, trade).execute();
     deleteProfitCenter(journal.db(), center);
     QCOMPARE(text(journal, QStringLiteral("SELECT status FROM profit_center")), QStringLiteral("DELETED"));
@@ -170,15 +180,42 @@ void ReferenceStoreTest::symbolTestProfit_data()
     QTest::addColumn<QString>("close");
     QTest::addColumn<QString>("valuation");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("long winner") << "10" << "12.5" << "50" << "125";
-    QTest::newRow("long loser") << "12.5" << "10" << "50" << "-125";
-    QTest::newRow("currency symbol and separators") << "$1,000" << "1,000.25" << "$12.50" << "3.125";
-    QTest::newRow("product tie goes down to even") << "1" << "1.0001" << "0.5" << "0";
-    QTest::newRow("product tie goes up to even") << "1" << "1.0003" << "0.5" << "0.0002";
-    QTest::newRow("entry zero") << "0" << "12.5" << "50" << "0";
-    QTest::newRow("close empty") << "10" << "" << "50" << "0";
-    QTest::newRow("lone minus") << "10" << "-" << "50" << "0";
-    QTest::newRow("not a number yet") << "10" << "1x" << "50" << "0";
+    QTest::newRow("long winner") << "10"
+                                 << "12.5"
+                                 << "50"
+                                 << "125";
+    QTest::newRow("long loser") << "12.5"
+                                << "10"
+                                << "50"
+                                << "-125";
+    QTest::newRow("currency symbol and separators") << "$1,000"
+                                                    << "1,000.25"
+                                                    << "$12.50"
+                                                    << "3.125";
+    QTest::newRow("product tie goes down to even") << "1"
+                                                   << "1.0001"
+                                                   << "0.5"
+                                                   << "0";
+    QTest::newRow("product tie goes up to even") << "1"
+                                                 << "1.0003"
+                                                 << "0.5"
+                                                 << "0.0002";
+    QTest::newRow("entry zero") << "0"
+                                << "12.5"
+                                << "50"
+                                << "0";
+    QTest::newRow("close empty") << "10"
+                                 << ""
+                                 << "50"
+                                 << "0";
+    QTest::newRow("lone minus") << "10"
+                                << "-"
+                                << "50"
+                                << "0";
+    QTest::newRow("not a number yet") << "10"
+                                      << "1x"
+                                      << "50"
+                                      << "0";
 }
 
 void ReferenceStoreTest::symbolTestProfit()
@@ -204,9 +241,10 @@ void ReferenceStoreTest::preferenceTexts()
     QCOMPARE(YearFromText(QStringLiteral("2031")), std::optional<int>(2031));
     QCOMPARE(YearFromText(QStringLiteral("abc")), std::optional<int>());
     QCOMPARE(PreferenceHeading(WorkArea::PriorTrades), QStringLiteral("Prior Trades Bus. Org. Preferences"));
-    QCOMPARE(PreferenceDefaultsText(WorkArea::Hypothetical),
-             QStringLiteral("The following defaults are used when adding new trades to the Hypothetical Business "
-                            "Organization."));
+    QCOMPARE(
+        PreferenceDefaultsText(WorkArea::Hypothetical),
+        QStringLiteral("The following defaults are used when adding new trades to the Hypothetical Business "
+                       "Organization."));
 }
 
 QTEST_GUILESS_MAIN(ReferenceStoreTest)

@@ -92,11 +92,21 @@ void SymbolFrmTest::testCalculator_data()
     QTest::addColumn<QString>("close");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("negativeColour");
-    QTest::newRow("long winner") << "10" << "12.5" << "$125.00" << false;
-    QTest::newRow("long loser") << "12.5" << "10" << "($125.00)" << true;
-    QTest::newRow("entry 0") << "0" << "12.5" << "$0.00" << false;
-    QTest::newRow("close empty") << "10" << "" << "$0.00" << false;
-    QTest::newRow("four decimals kept") << "1.0001" << "1.0002" << "$0.005" << false;
+    QTest::newRow("long winner") << "10"
+                                 << "12.5"
+                                 << "$125.00" << false;
+    QTest::newRow("long loser") << "12.5"
+                                << "10"
+                                << "($125.00)" << true;
+    QTest::newRow("entry 0") << "0"
+                             << "12.5"
+                             << "$0.00" << false;
+    QTest::newRow("close empty") << "10"
+                                 << ""
+                                 << "$0.00" << false;
+    QTest::newRow("four decimals kept") << "1.0001"
+                                        << "1.0002"
+                                        << "$0.005" << false;
 }
 
 void SymbolFrmTest::testCalculator()
@@ -124,7 +134,8 @@ void SymbolFrmTest::newSymbolIsSavedForTheWorkArea()
     QVERIFY(click(f.w(), "lpsBtnSave"));
     QCOMPARE(f.prompter.messages(), QStringList());
     QVERIFY(listed(f.w()).contains(QStringLiteral("YM")));
-    QCOMPARE(f.text(QStringLiteral("SELECT practice || actual || locked || valuation FROM symbol WHERE symbol_code = 'YM'")),
+    QCOMPARE(f.text(QStringLiteral(
+                 "SELECT practice || actual || locked || valuation FROM symbol WHERE symbol_code = 'YM'")),
              QStringLiteral("100200000"));
     // The data module sees it at once, for the other windows.
     QVERIFY(f.dm->tblSymbol.find(&SymbolRow::symbol_code, QStringLiteral("YM")));
@@ -154,8 +165,10 @@ void SymbolFrmTest::saveRefusesDuplicateCodes()
     f.addSymbol(code);
     QCOMPARE(click(f.w(), "lpsBtnSave"), true);
     if (refused) {
-        QCOMPARE(f.prompter.messages(),
-                 QStringList{QStringLiteral("Can't Save!\n\nAnother symbol called %1 has already been entered.").arg(code)});
+        QCOMPARE(
+            f.prompter.messages(),
+            QStringList{QStringLiteral("Can't Save!\n\nAnother symbol called %1 has already been entered.")
+                            .arg(code)});
         QVERIFY(f.form->cdsMain.IsEditing());
         QCOMPARE(f.journal.count("SELECT COUNT(*) FROM symbol"), 5);
     } else {
@@ -170,7 +183,8 @@ void SymbolFrmTest::refusedSaveKeepsTheEditAndCancelDropsIt()
     f.show();
     QVERIFY(click(f.w(), "lpsBtnNew"));
     QVERIFY(click(f.w(), "lpsBtnSave"));
-    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Trade Type is required!\n\nPlease enter Trade Type.")});
+    QCOMPARE(f.prompter.messages(),
+             QStringList{QStringLiteral("Trade Type is required!\n\nPlease enter Trade Type.")});
     QVERIFY(f.form->cdsMain.IsEditing());
 
     // A duplicate found on Save makes Cancel reload the list from the table.
@@ -184,7 +198,8 @@ void SymbolFrmTest::refusedSaveKeepsTheEditAndCancelDropsIt()
     QVERIFY(click(f.w(), "lpsBtnCancel"));
     QCOMPARE(listed(f.w()), (QStringList{QStringLiteral("ES"), QStringLiteral("NQ")}));
     QVERIFY(!f.form->HasOpenEdit());
-    QCOMPARE(f.text(QStringLiteral("SELECT symbol_code FROM symbol WHERE symbol_id = %1").arg(f.nq)), QStringLiteral("NQ"));
+    QCOMPARE(f.text(QStringLiteral("SELECT symbol_code FROM symbol WHERE symbol_id = %1").arg(f.nq)),
+             QStringLiteral("NQ"));
 }
 
 void SymbolFrmTest::editingTwoRowsSavesBoth()
@@ -198,7 +213,8 @@ void SymbolFrmTest::editingTwoRowsSavesBoth()
     QVERIFY(f.form->cdsMain.IsEditing()); // the edit goes on on the row reached
     type(f.w(), "smartDBEdit1", QStringLiteral("E-mini Nasdaq"));
     QVERIFY(click(f.w(), "lpsBtnSave"));
-    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)), QStringLiteral("E-mini S&P"));
+    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)),
+             QStringLiteral("E-mini S&P"));
     QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.nq)),
              QStringLiteral("E-mini Nasdaq"));
     QVERIFY(!f.form->HasOpenEdit());
@@ -220,7 +236,8 @@ void SymbolFrmTest::failedWriteKeepsTheUserRowsAndWritesNothing()
     QCOMPARE(f.prompter.messages().size(), 1);
     QVERIFY(f.prompter.messages().first().contains(QStringLiteral("refused by the test")));
     // The first row's update was rolled back with the second.
-    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)), QString());
+    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)),
+             QString());
     QVERIFY(f.form->HasOpenEdit());
     QVERIFY(enabled(f.w(), "lpsBtnSave"));
     QVERIFY(f.form->cdsMain.Locate(QStringLiteral("symbol_id"), FieldValue(f.es)));
@@ -247,7 +264,8 @@ void SymbolFrmTest::closeAsksWhilePostedChangesAreUnsaved()
 
     f.prompter.answers.enqueue(PromptAnswer::Yes);
     QVERIFY(f.form->CloseQuery());
-    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)), QStringLiteral("changed"));
+    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)),
+             QStringLiteral("changed"));
 }
 
 void SymbolFrmTest::deleteMarksTradesOfEveryWorkAreaAndClearsOnlyTheCurrentDefault()
@@ -266,16 +284,20 @@ void SymbolFrmTest::deleteMarksTradesOfEveryWorkAreaAndClearsOnlyTheCurrentDefau
     f.prompter.answers.enqueue(PromptAnswer::Yes);
     QVERIFY(click(f.w(), "lpsBtnDelete"));
     QCOMPARE(f.prompter.messages(),
-             QStringList{QStringLiteral("Delete \"ES\" Symbol?\n\nWARNING! All trades using this Symbol will be deleted!")});
+             QStringList{QStringLiteral(
+                 "Delete \"ES\" Symbol?\n\nWARNING! All trades using this Symbol will be deleted!")});
     QCOMPARE(f.prompter.prompts.first().buttons, PromptButtons::YesNo);
 
     QCOMPARE(listed(f.w()), QStringList{QStringLiteral("NQ")});
     QCOMPARE(f.journal.count("SELECT COUNT(*) FROM trade WHERE status = 'DELETED'"), 4);
-    QCOMPARE(f.text(QStringLiteral("SELECT status FROM trade WHERE trade_id = %1").arg(nqTrade)), QStringLiteral("ACTIVE"));
-    QCOMPARE(f.text(QStringLiteral("SELECT status FROM symbol WHERE symbol_id = %1").arg(f.es)), QStringLiteral("DELETED"));
+    QCOMPARE(f.text(QStringLiteral("SELECT status FROM trade WHERE trade_id = %1").arg(nqTrade)),
+             QStringLiteral("ACTIVE"));
+    QCOMPARE(f.text(QStringLiteral("SELECT status FROM symbol WHERE symbol_id = %1").arg(f.es)),
+             QStringLiteral("DELETED"));
     QCOMPARE(f.text(QStringLiteral("SELECT practice_symbol_id FROM preference")), QStringLiteral("<null>"));
     for (const char* other : {"actual_symbol_id", "hypo_symbol_id", "prior_symbol_id"}) {
-        QCOMPARE(f.text(QStringLiteral("SELECT %1 FROM preference").arg(QLatin1String(other))), QString::number(f.es));
+        QCOMPARE(f.text(QStringLiteral("SELECT %1 FROM preference").arg(QLatin1String(other))),
+                 QString::number(f.es));
     }
     QVERIFY(!f.dm->tblPreference.front().symbol_id[1]);
 }
@@ -323,7 +345,8 @@ void SymbolFrmTest::workAreaSwitchDropsTheEditWithoutAsking()
     QCOMPARE(f.prompter.messages(), QStringList());
     QVERIFY(!f.form->HasOpenEdit());
     QCOMPARE(listed(f.w()), (QStringList{QStringLiteral("ES"), QStringLiteral("CL")}));
-    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)), QString());
+    QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(symbol, '') FROM symbol WHERE symbol_id = %1").arg(f.es)),
+             QString());
 }
 
 void SymbolFrmTest::fieldRulesRefuseValues_data()
@@ -331,9 +354,15 @@ void SymbolFrmTest::fieldRulesRefuseValues_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("valuation zero") << "edtValuation" << "0" << "Valuation must be greater than zero!";
-    QTest::newRow("margin zero") << "edtMargin" << "0" << "Initial Margin must be greater than zero!";
-    QTest::newRow("test entry zero") << "medtEntry" << "0" << "Entry Price must be greater than zero!";
+    QTest::newRow("valuation zero") << "edtValuation"
+                                    << "0"
+                                    << "Valuation must be greater than zero!";
+    QTest::newRow("margin zero") << "edtMargin"
+                                 << "0"
+                                 << "Initial Margin must be greater than zero!";
+    QTest::newRow("test entry zero") << "medtEntry"
+                                     << "0"
+                                     << "Entry Price must be greater than zero!";
 }
 
 void SymbolFrmTest::fieldRulesRefuseValues()

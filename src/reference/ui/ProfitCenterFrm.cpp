@@ -32,9 +32,8 @@ TfrmProfitCenter::TfrmProfitCenter(QWidget* owner, data::TdmMain& dm, Prompter& 
     cdsMain.AddField(fCode, FieldType::String).SetDisplayLabel(QStringLiteral("Profit Center"));
     cdsMain.AddField(fDescription, FieldType::Memo).SetDisplayLabel(QStringLiteral("Description"));
     cdsMain.FieldByName(fCode).SetRequired(true);
-    QWidget* details =
-        makeNameDescriptionPanel(QStringLiteral("Profit Center"), fCode, QStringLiteral("Name:"), edtName,
-                                 memoDescription);
+    QWidget* details = makeNameDescriptionPanel(QStringLiteral("Profit Center"), fCode,
+                                                QStringLiteral("Name:"), edtName, memoDescription);
     finishSetup(QStringLiteral("Profit Centers"), QStringLiteral("gbList"),
                 {fCode, QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
                  QStringLiteral("Prior_Trades"), fDescription},
@@ -63,8 +62,8 @@ void TfrmProfitCenter::writeChanges(const std::vector<RowView>& changed)
             continue;
         }
         ProfitCenterChange change;
-        change.kind =
-            view.status() == RowStatus::Inserted ? ProfitCenterChange::Kind::Insert : ProfitCenterChange::Kind::Update;
+        change.kind = view.status() == RowStatus::Inserted ? ProfitCenterChange::Kind::Insert
+                                                           : ProfitCenterChange::Kind::Update;
         if (const auto* id = std::get_if<std::int64_t>(&view.value(QStringLiteral("profit_center_id")))) {
             change.row.profit_center_id = *id;
         }
@@ -79,8 +78,9 @@ void TfrmProfitCenter::writeChanges(const std::vector<RowView>& changed)
 
 QString TfrmProfitCenter::deleteQuestion() const
 {
-    return QStringLiteral("Delete \"%1\" Profit Center?\n\nNote! This does not delete trades added to this Profit "
-                          "Center.")
+    return QStringLiteral(
+               "Delete \"%1\" Profit Center?\n\nNote! This does not delete trades added to this Profit "
+               "Center.")
         .arg(cdsMain.FieldByName(fCode).AsString());
 }
 

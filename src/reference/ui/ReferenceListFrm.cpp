@@ -10,13 +10,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,10 +28,10 @@ using olv::ui::TLbSpeedButton;
 
 namespace {
 
-const QStringList flagFields = {QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
-                                QStringLiteral("Prior_Trades")};
-const QStringList flagLabels = {QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
-                                QStringLiteral("Prior Trades")};
+const QStringList flagFields = {QStringLiteral("Actual"), QStringLiteral("Practice"),
+                                QStringLiteral("Hypothetical"), QStringLiteral("Prior_Trades")};
+const QStringList flagLabels = {QStringLiteral("Actual"), QStringLiteral("Practice"),
+                                QStringLiteral("Hypothetical"), QStringLiteral("Prior Trades")};
 
 // Line drawings for desktops whose icon theme lacks the names.
 void drawPlus(QPainter& p, int s)
@@ -41,8 +41,9 @@ void drawPlus(QPainter& p, int s)
 }
 void drawPencil(QPainter& p, int s)
 {
-    p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.8), QPointF(s * 0.25, s * 0.6), QPointF(s * 0.7, s * 0.15),
-                             QPointF(s * 0.85, s * 0.3), QPointF(s * 0.4, s * 0.75)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(s * 0.2, s * 0.8), QPointF(s * 0.25, s * 0.6), QPointF(s * 0.7, s * 0.15),
+                   QPointF(s * 0.85, s * 0.3), QPointF(s * 0.4, s * 0.75)}));
 }
 void drawDisk(QPainter& p, int s)
 {
@@ -53,13 +54,14 @@ void drawDisk(QPainter& p, int s)
 void drawUndo(QPainter& p, int s)
 {
     p.drawArc(QRectF(s * 0.25, s * 0.3, s * 0.55, s * 0.45), 90 * 16, -200 * 16);
-    p.drawPolyline(QPolygonF({QPointF(s * 0.35, s * 0.2), QPointF(s * 0.5, s * 0.3), QPointF(s * 0.38, s * 0.45)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.35, s * 0.2), QPointF(s * 0.5, s * 0.3), QPointF(s * 0.38, s * 0.45)}));
 }
 void drawBin(QPainter& p, int s)
 {
     p.drawLine(QPointF(s * 0.2, s * 0.28), QPointF(s * 0.8, s * 0.28));
-    p.drawPolygon(QPolygonF({QPointF(s * 0.28, s * 0.28), QPointF(s * 0.33, s * 0.85), QPointF(s * 0.67, s * 0.85),
-                             QPointF(s * 0.72, s * 0.28)}));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.28, s * 0.28), QPointF(s * 0.33, s * 0.85),
+                             QPointF(s * 0.67, s * 0.85), QPointF(s * 0.72, s * 0.28)}));
     p.drawLine(QPointF(s * 0.42, s * 0.18), QPointF(s * 0.58, s * 0.18));
 }
 void drawCross(QPainter& p, int s)
@@ -133,7 +135,8 @@ const ImageList& CommandGlyphs::disabled()
     return glyphs().disabled;
 }
 
-TLbSpeedButton* makeCommandButton(const QString& objectName, const QString& caption, int glyph, QWidget* parent)
+TLbSpeedButton* makeCommandButton(const QString& objectName, const QString& caption, int glyph,
+                                  QWidget* parent)
 {
     auto* button = new TLbSpeedButton(objectName, caption, parent);
     button->setAllowDown(false);
@@ -180,8 +183,8 @@ void TfrmReferenceList::addCommonFields()
     }
 }
 
-void TfrmReferenceList::finishSetup(const QString& heading, const QString& listName, const QStringList& gridColumns,
-                                    QWidget* details)
+void TfrmReferenceList::finishSetup(const QString& heading, const QString& listName,
+                                    const QStringList& gridColumns, QWidget* details)
 {
     QWidget* client = pnlClient();
     auto* outer = new QVBoxLayout(client);
@@ -191,7 +194,8 @@ void TfrmReferenceList::finishSetup(const QString& heading, const QString& listN
     auto* top = new QHBoxLayout;
     top->addWidget(makeHeading(QStringLiteral("lblHeading"), heading, client));
     top->addStretch(1);
-    lblLocked = new QLabel(QStringLiteral("Locked: this row illustrates the reports and cannot be changed."), client);
+    lblLocked =
+        new QLabel(QStringLiteral("Locked: this row illustrates the reports and cannot be changed."), client);
     lblLocked->setObjectName(QStringLiteral("lblLocked"));
     lblLocked->setStyleSheet(QStringLiteral("color: #8a5a00; background: #fff4d6; border: 1px solid #e8c77a; "
                                             "border-radius: 3px; padding: 2px 8px;"));
@@ -200,15 +204,18 @@ void TfrmReferenceList::finishSetup(const QString& heading, const QString& listN
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    lpsBtnNew = makeCommandButton(QStringLiteral("lpsBtnNew"), QStringLiteral("New"), CommandGlyphs::New, client);
-    lpsBtnEdit = makeCommandButton(QStringLiteral("lpsBtnEdit"), QStringLiteral("Edit"), CommandGlyphs::Edit, client);
-    lpsBtnSave = makeCommandButton(QStringLiteral("lpsBtnSave"), QStringLiteral("Save"), CommandGlyphs::Save, client);
-    lpsBtnCancel =
-        makeCommandButton(QStringLiteral("lpsBtnCancel"), QStringLiteral("Cancel"), CommandGlyphs::Cancel, client);
-    lpsBtnDelete =
-        makeCommandButton(QStringLiteral("lpsBtnDelete"), QStringLiteral("Delete"), CommandGlyphs::Delete, client);
-    lpsBtnClose =
-        makeCommandButton(QStringLiteral("lpsBtnClose"), QStringLiteral("Close"), CommandGlyphs::Close, client);
+    lpsBtnNew =
+        makeCommandButton(QStringLiteral("lpsBtnNew"), QStringLiteral("New"), CommandGlyphs::New, client);
+    lpsBtnEdit =
+        makeCommandButton(QStringLiteral("lpsBtnEdit"), QStringLiteral("Edit"), CommandGlyphs::Edit, client);
+    lpsBtnSave =
+        makeCommandButton(QStringLiteral("lpsBtnSave"), QStringLiteral("Save"), CommandGlyphs::Save, client);
+    lpsBtnCancel = makeCommandButton(QStringLiteral("lpsBtnCancel"), QStringLiteral("Cancel"),
+                                     CommandGlyphs::Cancel, client);
+    lpsBtnDelete = makeCommandButton(QStringLiteral("lpsBtnDelete"), QStringLiteral("Delete"),
+                                     CommandGlyphs::Delete, client);
+    lpsBtnClose = makeCommandButton(QStringLiteral("lpsBtnClose"), QStringLiteral("Close"),
+                                    CommandGlyphs::Close, client);
     for (TLbSpeedButton* button : {lpsBtnNew, lpsBtnEdit, lpsBtnSave, lpsBtnCancel, lpsBtnDelete}) {
         bar->addWidget(button);
     }
@@ -315,8 +322,8 @@ QGroupBox* TfrmReferenceList::makeWorkAreaGroup(QWidget* parent)
 }
 
 QWidget* TfrmReferenceList::makeNameDescriptionPanel(const QString& title, const QString& nameField,
-                                                    const QString& nameCaption, QLineEdit*& name,
-                                                    QPlainTextEdit*& description)
+                                                     const QString& nameCaption, QLineEdit*& name,
+                                                     QPlainTextEdit*& description)
 {
     auto* panel = new QWidget(pnlClient());
     auto* column = new QVBoxLayout(panel);
@@ -595,7 +602,8 @@ void TfrmReferenceList::Delete()
         UpdateControlStates();
         return;
     }
-    if (m_prompter.message(deleteQuestion(), PromptIcon::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) {
+    if (m_prompter.message(deleteQuestion(), PromptIcon::Confirmation, PromptButtons::YesNo) ==
+        PromptAnswer::Yes) {
         m_editing = false;
         const data::RowId id = cdsMain.FieldByName(m_words.idField).AsInteger();
         SaveRecNo(cdsMain);

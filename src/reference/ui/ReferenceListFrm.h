@@ -26,7 +26,7 @@ class DataBinder;
 class DataSetModel;
 class ImageList;
 class TLbSpeedButton;
-}
+} // namespace olv::ui
 
 namespace olv::reference::ui {
 
@@ -159,8 +159,9 @@ protected:
     /// The detail panel of the lists that hold a name and a description (trade types,
     /// profit centers): edtName, memoDescription and the work-area check boxes, bound
     /// to nameField and "description".
-    QWidget* makeNameDescriptionPanel(const QString& title, const QString& nameField, const QString& nameCaption,
-                                      QLineEdit*& name, QPlainTextEdit*& description);
+    QWidget* makeNameDescriptionPanel(const QString& title, const QString& nameField,
+                                      const QString& nameCaption, QLineEdit*& name,
+                                      QPlainTextEdit*& description);
     /// While a row is being loaded the field rules stay quiet: a stored value is shown
     /// as it is, whatever it is.
     bool loading() const { return m_loading; }

@@ -13,8 +13,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTableView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace olv::reference::ui {
@@ -61,8 +61,9 @@ QString textOf(const FieldValue& value)
 } // namespace
 
 TfrmSymbol::TfrmSymbol(QWidget* owner, data::TdmMain& dm, Prompter& prompter)
-    : TfrmReferenceList(owner, dm, prompter,
-                        {QStringLiteral("symbol"), QStringLiteral("Symbols"), fCode, QStringLiteral("symbol_id")})
+    : TfrmReferenceList(
+          owner, dm, prompter,
+          {QStringLiteral("symbol"), QStringLiteral("Symbols"), fCode, QStringLiteral("symbol_id")})
 {
     setObjectName(QStringLiteral("frmSymbol"));
     setWindowTitle(QStringLiteral("Symbols"));
@@ -121,8 +122,8 @@ TfrmSymbol::TfrmSymbol(QWidget* owner, data::TdmMain& dm, Prompter& prompter)
     cdsTest.AfterCancel = [](ClientDataSet& test) { test.Edit(); };
 
     QWidget* details = buildDetails();
-    finishSetup(QStringLiteral("Symbols"), QStringLiteral("gbList"), {fCode, fName, fValuation, fMargin, fSlippage, fQuotedIn},
-                details);
+    finishSetup(QStringLiteral("Symbols"), QStringLiteral("gbList"),
+                {fCode, fName, fValuation, fMargin, fSlippage, fQuotedIn}, details);
     const int style = dm.NegFormat;
     dsMain->setDisplayPicture(fValuation, GetDisplayFormat(6, style));
     dsMain->setDisplayPicture(fMargin, GetDisplayFormat(6, style));
@@ -167,8 +168,9 @@ QWidget* TfrmSymbol::buildDetails()
 
     bindDetail(new LineEditBinder(edtSymbolCode, &cdsMain, fCode, m_prompter));
     bindDetail(new LineEditBinder(smartDBEdit1, &cdsMain, fName, m_prompter));
-    bindDetail(new LookupComboBinder(dbComboType, &cdsMain, fType, cdsTradeTypes, QStringLiteral("trade_type_id"),
-                                     QStringLiteral("type_code"), m_prompter));
+    bindDetail(new LookupComboBinder(dbComboType, &cdsMain, fType, cdsTradeTypes,
+                                     QStringLiteral("trade_type_id"), QStringLiteral("type_code"),
+                                     m_prompter));
     bindDetail(new LineEditBinder(edtValuation, &cdsMain, fValuation, m_prompter));
     bindDetail(new LineEditBinder(edtMargin, &cdsMain, fMargin, m_prompter));
     bindDetail(new LineEditBinder(edtSlippage, &cdsMain, fSlippage, m_prompter));
@@ -262,10 +264,13 @@ void TfrmSymbol::loadRows()
         }
         cdsMain.Append();
         appendLoaded(row.symbol_id, row.status, row.locked, row.flags);
-        cdsMain.FieldByName(fType).SetValue(row.trade_type_id ? FieldValue(*row.trade_type_id) : FieldValue());
+        cdsMain.FieldByName(fType).SetValue(row.trade_type_id ? FieldValue(*row.trade_type_id)
+                                                              : FieldValue());
         cdsMain.FieldByName(fCode).SetString(row.symbol_code);
         cdsMain.FieldByName(fName).SetString(row.symbol);
-        auto money = [](const std::optional<Currency>& value) { return value ? FieldValue(*value) : FieldValue(); };
+        auto money = [](const std::optional<Currency>& value) {
+            return value ? FieldValue(*value) : FieldValue();
+        };
         cdsMain.FieldByName(fValuation).SetValue(money(row.valuation));
         cdsMain.FieldByName(fMargin).SetValue(money(row.initial_margin));
         cdsMain.FieldByName(fSlippage).SetValue(money(row.slippage));
@@ -282,7 +287,8 @@ void TfrmSymbol::writeChanges(const std::vector<RowView>& changed)
             continue;
         }
         SymbolChange change;
-        change.kind = view.status() == RowStatus::Inserted ? SymbolChange::Kind::Insert : SymbolChange::Kind::Update;
+        change.kind =
+            view.status() == RowStatus::Inserted ? SymbolChange::Kind::Insert : SymbolChange::Kind::Update;
         data::SymbolRow& row = change.row;
         if (const auto* id = std::get_if<std::int64_t>(&view.value(QStringLiteral("symbol_id")))) {
             row.symbol_id = *id;
@@ -348,8 +354,10 @@ void TfrmSymbol::postExtra()
 void TfrmSymbol::updateExtraStates(bool editing)
 {
     QPalette palette = dbComboType->palette();
-    palette.setColor(QPalette::Base, editing ? QApplication::palette().color(QPalette::Base) : readOnlyBackground);
-    palette.setColor(QPalette::Button, editing ? QApplication::palette().color(QPalette::Button) : readOnlyBackground);
+    palette.setColor(QPalette::Base,
+                     editing ? QApplication::palette().color(QPalette::Base) : readOnlyBackground);
+    palette.setColor(QPalette::Button,
+                     editing ? QApplication::palette().color(QPalette::Button) : readOnlyBackground);
     dbComboType->setPalette(palette);
     if (!cdsMain.IsEmpty() || cdsMain.GetState() == ClientDataSet::State::Insert) {
         openTestRow();

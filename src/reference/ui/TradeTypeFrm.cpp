@@ -32,9 +32,8 @@ TfrmTradeType::TfrmTradeType(QWidget* owner, data::TdmMain& dm, Prompter& prompt
     cdsMain.AddField(fCode, FieldType::String).SetDisplayLabel(QStringLiteral("Trade Type"));
     cdsMain.AddField(fDescription, FieldType::Memo).SetDisplayLabel(QStringLiteral("Description"));
     cdsMain.FieldByName(fCode).SetRequired(true);
-    QWidget* details =
-        makeNameDescriptionPanel(QStringLiteral("Trade Type"), fCode, QStringLiteral("Trade Type:"), edtName,
-                                 memoDescription);
+    QWidget* details = makeNameDescriptionPanel(QStringLiteral("Trade Type"), fCode,
+                                                QStringLiteral("Trade Type:"), edtName, memoDescription);
     finishSetup(QStringLiteral("Trade Types"), QStringLiteral("pnlList"),
                 {fCode, QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
                  QStringLiteral("Prior_Trades"), fDescription},
@@ -63,8 +62,8 @@ void TfrmTradeType::writeChanges(const std::vector<RowView>& changed)
             continue;
         }
         TradeTypeChange change;
-        change.kind =
-            view.status() == RowStatus::Inserted ? TradeTypeChange::Kind::Insert : TradeTypeChange::Kind::Update;
+        change.kind = view.status() == RowStatus::Inserted ? TradeTypeChange::Kind::Insert
+                                                           : TradeTypeChange::Kind::Update;
         if (const auto* id = std::get_if<std::int64_t>(&view.value(QStringLiteral("trade_type_id")))) {
             change.row.trade_type_id = *id;
         }
@@ -79,8 +78,9 @@ void TfrmTradeType::writeChanges(const std::vector<RowView>& changed)
 
 QString TfrmTradeType::deleteQuestion() const
 {
-    return QStringLiteral("Delete \"%1\" Trade Type?\n\nWARNING! This will delete ALL Symbols and Trades associated "
-                          "with this Trade Type.")
+    return QStringLiteral(
+               "Delete \"%1\" Trade Type?\n\nWARNING! This will delete ALL Symbols and Trades associated "
+               "with this Trade Type.")
         .arg(cdsMain.FieldByName(fCode).AsString());
 }
 
