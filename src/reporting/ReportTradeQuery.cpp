@@ -227,27 +227,30 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
         readAmount(4, t.profit, ReportTrade::HasProfit);
         readAmount(5, t.capital, ReportTrade::HasCapital);
         if (all) {
-            readAmount(7, t.commision, ReportTrade::HasCommision);
-            readAmount(8, t.slippage, ReportTrade::HasSlippage);
-            readAmount(9, t.margin, ReportTrade::HasMargin);
-            readAmount(10, t.entry_price, ReportTrade::HasEntryPrice);
-            readAmount(11, t.exit_price, ReportTrade::HasExitPrice);
+            ReportTradeDetail d;
+            readAmount(7, d.commision, ReportTrade::HasCommision);
+            readAmount(8, d.slippage, ReportTrade::HasSlippage);
+            readAmount(9, d.margin, ReportTrade::HasMargin);
+            readAmount(10, d.entry_price, ReportTrade::HasEntryPrice);
+            readAmount(11, d.exit_price, ReportTrade::HasExitPrice);
             if (!s.isNull(12)) {
-                t.percent_capital = s.getDouble(12);
+                d.percent_capital = s.getDouble(12);
                 t.present |= ReportTrade::HasPercentCapital;
             }
             if (!s.isNull(13)) {
-                t.trade_type_id = s.getInt64(13);
+                d.trade_type_id = s.getInt64(13);
                 t.present |= ReportTrade::HasTradeType;
             }
             if (!s.isNull(14)) {
-                t.expire_month = static_cast<std::int16_t>(s.getInt(14));
+                d.expire_month = static_cast<std::int16_t>(s.getInt(14));
                 t.present |= ReportTrade::HasExpireMonth;
             }
             if (!s.isNull(15)) {
-                t.expire_year = static_cast<std::int16_t>(s.getInt(15));
+                d.expire_year = static_cast<std::int16_t>(s.getInt(15));
                 t.present |= ReportTrade::HasExpireYear;
             }
+            t.detailIndex = static_cast<std::uint32_t>(result.m_details.size());
+            result.m_details.push_back(d);
         }
         if (!result.rows.empty()) {
             const ReportTrade& prev = result.rows.back();

@@ -38,24 +38,16 @@ struct ReportTrade
     };
 
     data::RowId trade_id = 0;
-    data::RowId trade_type_id = 0;
     data::RowId symbol_id = 0;
     Currency profit;
     Currency capital;
-    Currency commision;
-    Currency slippage;
-    Currency margin;
-    Currency entry_price;
-    Currency exit_price;
-    double percent_capital = 0;
     std::int32_t julianDay = 0;    ///< the trade date as QDate's Julian day
     std::int32_t secondsOfDay = 0; ///< its time of day
     std::int32_t trade_num = 0;    ///< contracts; 0 when the trade has none
     std::uint32_t symbolIndex = 0;
     std::uint32_t positionIndex = 0;
-    std::int16_t expire_month = 0;
-    std::int16_t expire_year = 0;
-    std::uint16_t present = 0; ///< Field bits of the columns that are not NULL
+    std::uint32_t detailIndex = 0; ///< its ReportTradeDetail, when the query read them
+    std::uint16_t present = 0;     ///< Field bits of the columns that are not NULL
 
     bool has(Field field) const { return (present & field) != 0; }
     QDate date() const { return QDate::fromJulianDay(julianDay); }
@@ -63,6 +55,21 @@ struct ReportTrade
     /// The profit in whole dollars, halves to the even dollar (12.50 -> 12, 13.50 -> 14):
     /// every dollar figure of the reports is summed from these. 0 for a trade without profit.
     std::int64_t dollars() const { return profit.wholeUnits(); }
+};
+
+/// The columns of a trade that only some reports read (TradeColumns::All), kept apart
+/// so that the trades of the other reports take half the memory.
+struct ReportTradeDetail
+{
+    data::RowId trade_type_id = 0;
+    Currency commision;
+    Currency slippage;
+    Currency margin;
+    Currency entry_price;
+    Currency exit_price;
+    double percent_capital = 0;
+    std::int16_t expire_month = 0;
+    std::int16_t expire_year = 0;
 };
 
 /// Which columns of a trade the query reads. Basic: id, date, position, contracts,
@@ -79,6 +86,9 @@ public:
 
     const QString& symbolCode(const ReportTrade& trade) const { return m_symbols.texts[trade.symbolIndex]; }
     const QString& position(const ReportTrade& trade) const { return m_positions.texts[trade.positionIndex]; }
+    /// The trade's costs, prices, trade type and expiry; only after a query with
+    /// TradeColumns::All (see ReportTrade::has for the ones that are NULL).
+    const ReportTradeDetail& detail(const ReportTrade& trade) const { return m_details[trade.detailIndex]; }
 
 private:
     friend ReportTrades queryReportTrades(const data::Database&, const ReportCriteria&, TradeColumns);
@@ -96,6 +106,7 @@ private:
     };
     Pool m_symbols;
     Pool m_positions;
+    std::vector<ReportTradeDetail> m_details;
 };
 
 /// Runs the report trade query: the active trades of the criteria's work area that

@@ -60,6 +60,7 @@ private slots:
     void criteriaSelectTrades_data();
     void criteriaSelectTrades();
     void quotesInACriterionAreOnlyCompared();
+    void allColumnsCarryCostsAndExpiry();
     void weekAcrossNewYearIsTwoGroups();
     void sameDayTradesByTradeOrByDay();
     void criteriaDescriptions();
@@ -150,6 +151,33 @@ void ReportTradeQueryTest::quotesInACriterionAreOnlyCompared()
     QCOMPARE(j.count("SELECT count(*) FROM trade"), before);
     c.position = QStringLiteral("Buy");
     QCOMPARE(queryReportTrades(j.db(), c).rows.size(), std::size_t(1));
+}
+
+void ReportTradeQueryTest::allColumnsCarryCostsAndExpiry()
+{
+    test::TestJournal j;
+    const auto type = j.tradeType("FUT");
+    const auto es = j.symbol("ES", type);
+    const auto id = j.trade(WorkArea::Actual, "2005-03-01 10:15:30", type, es, "-12.5", 2, "Sell");
+    data::Statement(j.db(), "UPDATE trade SET capital = NULL WHERE trade_id = ?").bind(1, id).execute();
+
+    const ReportTrades basic = queryReportTrades(j.db(), {});
+    QCOMPARE(basic.rows.size(), std::size_t(1));
+    const ReportTrade& t = basic.rows.front();
+    QCOMPARE(t.tradeDateTime().toText(), QStringLiteral("2005-03-01 10:15:30"));
+    QCOMPARE(t.dollars(), -12);
+    QCOMPARE(t.trade_num, 2);
+    QCOMPARE(basic.symbolCode(t), QStringLiteral("ES"));
+    QCOMPARE(basic.position(t), QStringLiteral("Sell"));
+    QVERIFY(t.has(ReportTrade::HasProfit) && !t.has(ReportTrade::HasCapital));
+    QVERIFY(!t.has(ReportTrade::HasCommision));
+
+    const ReportTrades all = queryReportTrades(j.db(), {}, TradeColumns::All);
+    const ReportTrade& full = all.rows.front();
+    QVERIFY(full.has(ReportTrade::HasCommision) && full.has(ReportTrade::HasExpireMonth));
+    QCOMPARE(all.detail(full).commision, *Currency::parse("4.5"));
+    QCOMPARE(all.detail(full).expire_month, std::int16_t(3));
+    QCOMPARE(all.detail(full).trade_type_id, type);
 }
 
 void ReportTradeQueryTest::weekAcrossNewYearIsTwoGroups()
