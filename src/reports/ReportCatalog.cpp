@@ -9,7 +9,8 @@ const std::vector<ReportEntry>& reportCatalog()
     static const std::vector<ReportEntry> entries = [] {
         std::vector<ReportEntry> list;
         list.push_back({QStringLiteral("income"), QStringLiteral("Income Statement"),
-                        [] { return std::make_unique<ReportIncStmt>(); }, &incomeStatementLayout});
+                        [] { return std::make_unique<ReportIncStmt>(); }, &incomeStatementLayout,
+                        ReportIncStmt::GraphFields, ReportIncStmt::GraphCaptions});
         const std::vector<std::pair<const char*, const char*>> later = {
             {"best-worst", "Best and Worst Trades"},
             {"consecutive", "Consecutive Trades Analysis"},
@@ -27,7 +28,7 @@ const std::vector<ReportEntry>& reportCatalog()
             {"profitability", "Profitability by Time Period"},
         };
         for (const auto& [name, title] : later) {
-            list.push_back({QString::fromLatin1(name), QString::fromLatin1(title), {}, {}});
+            list.push_back({QString::fromLatin1(name), QString::fromLatin1(title), {}, {}, {}, {}});
         }
         return list;
     }();

@@ -22,6 +22,8 @@ struct ReportEntry
     std::function<reporting::ReportLayout(const reporting::ReportDataSet&, const reporting::CriteriaDescription&,
                                           reporting::GroupBy, const reporting::ValueStyle&, const QString&)>
         layout;
+    QStringList graphFields;   ///< output fields the graph window offers, in order
+    QStringList graphCaptions; ///< their display names, same order
 
     bool available() const { return static_cast<bool>(make); }
 };
