@@ -1,7 +1,10 @@
 #include "CliCommands.h"
 
 #include "Cli.h"
+#include "common/ColorText.h"
+#include "data/AppSettings.h"
 #include "data/Database.h"
+#include "data/ReferenceTables.h"
 #include "data/TradeStore.h"
 #include "reporting/BandRenderer.h"
 #include "reporting/ReportExport.h"
@@ -205,10 +208,21 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
         return ExitOk;
     }
 
-    // Printed forms: the user's negative style and colour are those of the desktop's
-    // defaults (parentheses, red); a journal's preference colour is not read here.
+    // Printed forms take the user's choices as the desktop does: the negative style from
+    // the settings beside the journal, the colour of unfavourable values from the
+    // preference row (red without one).
     ValueStyle style;
     style.locale = locale;
+    style.negFormat = data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
+                          .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0) == 1
+                          ? 1
+                          : 0;
+    const std::vector<data::PreferenceRow> preferences = data::loadPreferences(db);
+    if (!preferences.empty() && preferences.front().neg_stat_color) {
+        if (const auto color = colorFromText(*preferences.front().neg_stat_color)) {
+            style.negColor = *color;
+        }
+    }
     const QString printedOn =
         QStringLiteral("Printed ") + locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     const BandRenderer renderer(*data, entry->layout(*data, description, computation->effectiveGroup(criteria), style,

@@ -5,6 +5,8 @@
 #include "data/AppSettings.h"
 #include "data/Database.h"
 
+#include <QImage>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +166,17 @@ void ReportCommandTest::printedFormats()
     const Run json = run(base + QStringList{"--format", "json"});
     QCOMPARE(json.code, 0);
     QVERIFY(json.out.startsWith("{\"name\": \"cdsIncStmt\""));
+
+    // The user's negative style (settings) and colour (preference) reach the page.
+    data::AppSettings(data::AppPaths::forDatabase(m_db).settings).writeInt("SETTINGS", "NEGFORMAT", 1);
+    {
+        const data::AppSettings settings(data::AppPaths::forDatabase(m_db).settings);
+        data::Database db(m_db, settings.databasePassword());
+        db.executeScript("DELETE FROM preference; INSERT INTO preference (neg_stat_color) VALUES ('clBlue');");
+    }
+    const Run styled = run(base + QStringList{"--format", "html"});
+    QVERIFY(styled.out.contains("class=\"neg\">-$ 112</td>"));
+    QVERIFY(styled.out.contains(".neg{color:#0000ff;}"));
 }
 
 QTEST_MAIN(ReportCommandTest)
