@@ -140,6 +140,21 @@ QString pageFileName(const QString& path, int pageNumber, bool several)
 
 QString colorName(const QColor& color) { return color.name(QColor::HexRgb); }
 
+void startPages(ReportProgress* progress, int first, int last)
+{
+    if (progress) {
+        progress->setStage(4, QStringLiteral("Building Pages... 0"), last - first + 1);
+    }
+}
+
+void pageDone(ReportProgress* progress, int done)
+{
+    if (progress) {
+        progress->setStatus(QStringLiteral("Building Pages... ") + QString::number(done));
+        progress->setPosition(done);
+    }
+}
+
 } // namespace
 
 void exportCsv(const ReportDataSet& data, QIODevice& device)
@@ -210,9 +225,10 @@ void exportJson(const ReportDataSet& data, QIODevice& device)
     writeAll(device, out);
 }
 
-void exportPdf(const BandRenderer& report, const QString& path, PageRange pages)
+void exportPdf(const BandRenderer& report, const QString& path, PageRange pages, ReportProgress* progress)
 {
     const int last = lastPage(report, pages);
+    startPages(progress, pages.first, last);
     QPdfWriter writer(path);
     // The renderer places its own margins, so the writer's page has none.
     QPageLayout layout = report.setup().pageLayout();
@@ -230,6 +246,7 @@ void exportPdf(const BandRenderer& report, const QString& path, PageRange pages)
             writer.newPage();
         }
         report.paintPage(painter, index, QRectF(0, 0, writer.width(), writer.height()));
+        pageDone(progress, index - pages.first + 1);
     }
     if (!painter.end()) {
         throw ExportError("cannot write " + path.toStdString());
@@ -237,9 +254,10 @@ void exportPdf(const BandRenderer& report, const QString& path, PageRange pages)
 }
 
 QStringList exportImages(const BandRenderer& report, const QString& path, const char* format, PageRange pages,
-                         int dpi)
+                         int dpi, ReportProgress* progress)
 {
     const int last = lastPage(report, pages);
+    startPages(progress, pages.first, last);
     const QSizeF paper = report.setup().paperPoints();
     const QSize pixels(qRound(paper.width() * dpi / 72.0), qRound(paper.height() * dpi / 72.0));
     QStringList written;
@@ -259,13 +277,15 @@ QStringList exportImages(const BandRenderer& report, const QString& path, const 
             throw ExportError("cannot write " + file.toStdString());
         }
         written << file;
+        pageDone(progress, index - pages.first + 1);
     }
     return written;
 }
 
-QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages)
+QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages, ReportProgress* progress)
 {
     const int last = lastPage(report, pages);
+    startPages(progress, pages.first, last);
     const QSizeF paper = report.setup().paperPoints();
     QStringList written;
     for (int index = pages.first; index <= last; ++index) {
@@ -283,6 +303,7 @@ QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange
         report.paintPage(painter, index, QRectF(QPointF(0, 0), paper));
         painter.end();
         written << file;
+        pageDone(progress, index - pages.first + 1);
     }
     return written;
 }

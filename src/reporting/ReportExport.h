@@ -2,6 +2,7 @@
 
 #include "BandRenderer.h"
 #include "ReportDataSet.h"
+#include "ReportProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,15 +37,21 @@ void exportCsv(const ReportDataSet& data, QIODevice& device);
 /// stream, so memory does not grow with the row count.
 void exportJson(const ReportDataSet& data, QIODevice& device);
 
+/// The page writers below report each page to `progress` when given ("Building
+/// Pages... N", stage 4), so that a long export shows its progress and can be
+/// cancelled (EProgressCanceled; files already written stay).
+
 /// All pages into one PDF file.
-void exportPdf(const BandRenderer& report, const QString& path, PageRange pages = {});
+void exportPdf(const BandRenderer& report, const QString& path, PageRange pages = {},
+               ReportProgress* progress = nullptr);
 /// One image file per page in `format` ("PNG", "JPEG", "BMP") at `dpi`. One page is
 /// written to `path` itself; several to "<stem>-<page>.<suffix>" beside it. Returns
 /// the files written.
 QStringList exportImages(const BandRenderer& report, const QString& path, const char* format, PageRange pages = {},
-                         int dpi = 150);
+                         int dpi = 150, ReportProgress* progress = nullptr);
 /// One SVG drawing per page, named like exportImages.
-QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages = {});
+QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages = {},
+                      ReportProgress* progress = nullptr);
 /// One HTML document with the header, all rows in one table, the totals and notes;
 /// unfavourable values in the negative colour.
 void exportHtml(const BandRenderer& report, QIODevice& device);

@@ -194,6 +194,18 @@ void BandRendererTest::imagesAndDataWriters()
     QCOMPARE(page.size(), QSize(792, 612));
     QVERIFY_THROWS_EXCEPTION(ExportError, exportImages(renderer, dir.filePath("x.png"), "PNG", {99, 99}));
 
+    // A long export reports each page and stops when cancelled.
+    QStringList statuses;
+    ReportProgress progress([&](const ProgressState& state) {
+        statuses << state.status;
+        return state.position < 2;
+    });
+    QVERIFY_THROWS_EXCEPTION(EProgressCanceled, exportImages(renderer, dir.filePath("c.png"), "PNG", {}, 36, &progress));
+    QVERIFY(QFile::exists(dir.filePath("c-2.png")));
+    QVERIFY(!QFile::exists(dir.filePath("c-3.png")));
+    QCOMPARE(statuses.first(), QStringLiteral("Building Pages... 0"));
+    QVERIFY(statuses.contains(QStringLiteral("Building Pages... 2")));
+
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
     exportCsv(rows(2), csv);
