@@ -75,6 +75,7 @@ private slots:
     void deleteAsksAndMarksTheTradeDeleted();
     void profitCenterBoxes();
     void uncheckingAndSavingRemovesTheLink();
+    void workSheetResultFillsTheTrade();
     void resultsModeShowsCountAndTotal();
     void workAreaChangeOffersToSaveAndReloads();
 };
@@ -339,6 +340,27 @@ void TradeFrmTest::uncheckingAndSavingRemovesTheLink()
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM profit_center_trades p JOIN trade t ON t.trade_id = "
                                  "p.trade_id WHERE t.capital = 250000000"),
              1);
+}
+
+void TradeFrmTest::workSheetResultFillsTheTrade()
+{
+    TradeWorld world;
+    world.open();
+    std::optional<tools::WorkSheetResult> answer; // cancelled first
+    trades::TradeDialogs dialogs;
+    dialogs.workSheet = [&answer](QWidget*) { return answer; };
+    Window w(world, false, dialogs);
+    w.click("lpsBtnNew");
+    w.click("lpsWorkSheet");
+    QCOMPARE(w.value("entry_price"), QString());
+    // 2 @ 100 and 1 @ 103, closed 3 @ 104.
+    answer = tools::WorkSheetResult{3, Currency::parse("101"), Currency::parse("104")};
+    w.click("lpsWorkSheet");
+    QCOMPARE(w.value("trade_num"), QStringLiteral("3"));
+    QCOMPARE(w.value("entry_price"), QStringLiteral("101"));
+    QCOMPARE(w.value("exit_price"), QStringLiteral("104"));
+    QCOMPARE(w.value("commision"), QStringLiteral("13.5"));
+    QCOMPARE(w.value("profit"), QStringLiteral("436.5")); // 3 x 50 x 3 - 13.50
 }
 
 void TradeFrmTest::resultsModeShowsCountAndTotal()
