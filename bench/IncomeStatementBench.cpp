@@ -41,7 +41,10 @@ long memoryKb(const char* field)
     return -1;
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 } // namespace
 
@@ -61,22 +64,25 @@ int main(int argc, char* argv[])
         Database db(path, settings.databasePassword(), Database::Mode::CreateNew);
         createSchema(db);
         Transaction tx(db);
-        const RowId type = insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
+        const RowId type =
+            insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
         SymbolRow es;
         es.trade_type_id = type;
         es.symbol_code = QStringLiteral("ES");
         es.flags = WorkAreaFlags::all();
         const RowId symbol = insertSymbol(db, es);
-        Statement insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
-                             "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
-                             "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
-                             "(?, ?, ?, ?, ?, 3, 2026, ?, 10002500, 10027500, 90000, 500000, 70000000, ?, "
-                             "200000000, 1.205, '', 'ACTIVE', 0)");
+        Statement insert(
+            db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
+                "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
+                "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
+                "(?, ?, ?, ?, ?, 3, 2026, ?, 10002500, 10027500, 90000, 500000, 70000000, ?, "
+                "200000000, 1.205, '', 'ACTIVE', 0)");
         // Days are spread over seven years out of order (entered late, imported), so the
         // report has to sort; nine in ten trades are in the measured work area.
         for (long i = 0; i < trades + trades / 9; ++i) {
             const int day = static_cast<int>(i * 7919 % 2600);
-            const QString when = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
+            const QString when =
+                QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
             insert.bind(1, i < trades ? "Actual" : "Practice").bind(2, type).bind(3, symbol).bind(4, when);
             insert.bind(5, (i % 2) ? "Sell" : "Buy").bind(6, static_cast<int>(1 + i % 4));
             insert.bind(7, static_cast<std::int64_t>((i % 7 < 4 ? 1 : -1) * (125000 + (i % 13) * 62500)));
@@ -85,7 +91,8 @@ int main(int argc, char* argv[])
         }
         tx.commit();
     }
-    std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9, secondsSince(start));
+    std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9,
+                secondsSince(start));
 
     const Database db(path, settings.databasePassword());
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -94,10 +101,11 @@ int main(int argc, char* argv[])
         // What the database alone costs: one pass over the trade table, every page
         // decrypted, reading the columns the report reads.
         start = Clock::now();
-        Statement scan(db, "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, "
-                           "t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
-                           "t.trade_type_id, t.symbol_id, t.expire_month, t.expire_year FROM trade t "
-                           "WHERE t.status = 'ACTIVE' AND +t.work_area = 'Actual'");
+        Statement scan(db,
+                       "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, "
+                       "t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
+                       "t.trade_type_id, t.symbol_id, t.expire_month, t.expire_year FROM trade t "
+                       "WHERE t.status = 'ACTIVE' AND +t.work_area = 'Actual'");
         long rows = 0;
         while (scan.step()) {
             ++rows;
@@ -111,7 +119,8 @@ int main(int argc, char* argv[])
     criteria.group = reporting::GroupBy::Month;
     start = Clock::now();
     const reporting::ReportResult byMonth = report.run(db, criteria, progress, locale);
-    std::printf("by month: query and computation %.3f s, %zu rows\n", secondsSince(start), byMonth.main().rowCount());
+    std::printf("by month: query and computation %.3f s, %zu rows\n", secondsSince(start),
+                byMonth.main().rowCount());
 
     criteria.group = reporting::GroupBy::Trades;
     start = Clock::now();
@@ -125,8 +134,8 @@ int main(int argc, char* argv[])
         const reporting::ReportTrades queried = reporting::queryReportTrades(db, criteria);
         const double querySeconds = secondsSince(start);
         start = Clock::now();
-        const reporting::ReportResult again =
-            report.compute(queried, criteria, reporting::describeCriteria(db, criteria, locale), progress, locale);
+        const reporting::ReportResult again = report.compute(
+            queried, criteria, reporting::describeCriteria(db, criteria, locale), progress, locale);
         std::printf("  of which query %.3f s, computation %.3f s\n", querySeconds, secondsSince(start));
     }
     std::printf("resident memory: %ld MB before, %ld MB with both results, peak %ld MB\n", before / 1024,
@@ -136,13 +145,14 @@ int main(int argc, char* argv[])
     const reporting::CriteriaDescription description = reporting::describeCriteria(db, criteria, locale);
     reporting::ValueStyle style;
     style.locale = locale;
-    const reporting::BandRenderer renderer(
-        byTrade.main(),
-        reports::incomeStatementLayout(byTrade.main(), description, criteria.group, style, QStringLiteral("bench")),
-        style);
+    const reporting::BandRenderer renderer(byTrade.main(),
+                                           reports::incomeStatementLayout(byTrade.main(), description,
+                                                                          criteria.group, style,
+                                                                          QStringLiteral("bench")),
+                                           style);
     const reporting::LaidOutPage first = renderer.page(0);
-    std::printf("first page laid out in %.3f s (%zu bands), page count %d\n", secondsSince(start), first.bands.size(),
-                renderer.pageCount());
+    std::printf("first page laid out in %.3f s (%zu bands), page count %d\n", secondsSince(start),
+                first.bands.size(), renderer.pageCount());
     start = Clock::now();
     QImage image(1650, 1275, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -158,7 +168,8 @@ int main(int argc, char* argv[])
         csv.open(QIODevice::WriteOnly);
         reporting::exportCsv(byTrade.main(), csv);
     }
-    std::printf("CSV export of %zu rows in %.3f s (%lld MB)\n", byTrade.main().rowCount(), secondsSince(start),
+    std::printf("CSV export of %zu rows in %.3f s (%lld MB)\n", byTrade.main().rowCount(),
+                secondsSince(start),
                 QFile(dir.filePath(QStringLiteral("income.csv"))).size() / (1024 * 1024));
     return 0;
 }

@@ -1,6 +1,5 @@
-#include "CliCommands.h"
-
 #include "Cli.h"
+#include "CliCommands.h"
 #include "common/ColorText.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
@@ -21,14 +20,16 @@ namespace {
 
 using namespace reporting;
 
-const QString noTradesText = QStringLiteral("The report criteria that you have selected does not contain any trades.");
+const QString noTradesText =
+    QStringLiteral("The report criteria that you have selected does not contain any trades.");
 
 int intOption(const Options& options, const QString& name, int low, int high)
 {
     bool ok = false;
     const int value = options.value(name).toInt(&ok);
     if (!ok || value < low || value > high) {
-        throw UsageError(QStringLiteral("%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high));
+        throw UsageError(
+            QStringLiteral("%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high));
     }
     return value;
 }
@@ -66,16 +67,18 @@ ReportCriteria criteriaFromOptions(const data::Database& db, const Options& opti
         c.group = *group;
     }
     if (options.has(QStringLiteral("--profit-center"))) {
-        c.profit_center_id = lookupId(db,
-                                      "SELECT profit_center_id FROM profit_center WHERE name = ? AND status = 'ACTIVE' "
-                                      "ORDER BY profit_center_id LIMIT 1",
-                                      options.value(QStringLiteral("--profit-center")), QStringLiteral("profit center"));
+        c.profit_center_id =
+            lookupId(db,
+                     "SELECT profit_center_id FROM profit_center WHERE name = ? AND status = 'ACTIVE' "
+                     "ORDER BY profit_center_id LIMIT 1",
+                     options.value(QStringLiteral("--profit-center")), QStringLiteral("profit center"));
     }
     if (options.has(QStringLiteral("--trade-type"))) {
-        c.trade_type_id = lookupId(db,
-                                   "SELECT trade_type_id FROM trade_type WHERE type_code = ? AND status = 'ACTIVE' "
-                                   "ORDER BY trade_type_id LIMIT 1",
-                                   options.value(QStringLiteral("--trade-type")), QStringLiteral("trade type"));
+        c.trade_type_id =
+            lookupId(db,
+                     "SELECT trade_type_id FROM trade_type WHERE type_code = ? AND status = 'ACTIVE' "
+                     "ORDER BY trade_type_id LIMIT 1",
+                     options.value(QStringLiteral("--trade-type")), QStringLiteral("trade type"));
     }
     if (options.has(QStringLiteral("--symbol"))) {
         c.symbol_id = lookupId(db,
@@ -102,7 +105,8 @@ ReportCriteria criteriaFromOptions(const data::Database& db, const Options& opti
             throw UsageError(QStringLiteral("--num-traded must be =N, <N, >N or <>N"));
         }
         if (number < 1) {
-            throw UsageError(QStringLiteral("Number Traded must be greater than zero if # Traded is checked!"));
+            throw UsageError(
+                QStringLiteral("Number Traded must be greater than zero if # Traded is checked!"));
         }
         c.num_traded = ReportCriteria::NumTraded{*compare, number};
     }
@@ -121,11 +125,13 @@ void writeData(const Options& options, QTextStream& out, const std::function<voi
     if (options.has(QStringLiteral("-o"))) {
         QSaveFile file(options.value(QStringLiteral("-o")));
         if (!file.open(QIODevice::WriteOnly)) {
-            throw ExportError("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+            throw ExportError("cannot write " + file.fileName().toStdString() + ": " +
+                              file.errorString().toStdString());
         }
         write(file);
         if (!file.commit()) {
-            throw ExportError("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+            throw ExportError("cannot write " + file.fileName().toStdString() + ": " +
+                              file.errorString().toStdString());
         }
         return;
     }
@@ -146,7 +152,8 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
 {
     const Options options(arguments);
     if (options.positional().isEmpty()) {
-        throw UsageError(QStringLiteral("missing the report name; one of: %1").arg(reports::reportNames().join(", ")));
+        throw UsageError(
+            QStringLiteral("missing the report name; one of: %1").arg(reports::reportNames().join(", ")));
     }
     const QString name = options.positional().first();
     const reports::ReportEntry* entry = reports::findReport(name);
@@ -161,20 +168,23 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(options.positional().at(1)));
     }
     options.allowOnly({"--db", "--work-area", "--group", "--profit-center", "--trade-type", "--symbol",
-                       "--expire-month", "--expire-year", "--position", "--num-traded", "--from", "--to", "--format",
-                       "-o", "--locale", "--dataset", "--page"});
-    const QString format = options.has(QStringLiteral("--format")) ? options.value(QStringLiteral("--format")).toLower()
-                                                                   : QStringLiteral("csv");
+                       "--expire-month", "--expire-year", "--position", "--num-traded", "--from", "--to",
+                       "--format", "-o", "--locale", "--dataset", "--page"});
+    const QString format = options.has(QStringLiteral("--format"))
+                               ? options.value(QStringLiteral("--format")).toLower()
+                               : QStringLiteral("csv");
     static const QStringList formats = {"csv", "json", "pdf", "html", "xlsx", "png", "jpeg", "bmp", "svg"};
     if (!formats.contains(format)) {
-        throw UsageError(QStringLiteral("--format must be one of %1").arg(formats.join(QStringLiteral(", "))));
+        throw UsageError(
+            QStringLiteral("--format must be one of %1").arg(formats.join(QStringLiteral(", "))));
     }
     const bool printed = format != QLatin1String("csv") && format != QLatin1String("json");
     if (printed && format != QLatin1String("html") && !options.has(QStringLiteral("-o"))) {
         throw UsageError(QStringLiteral("--format %1 needs an output file (-o FILE)").arg(format));
     }
-    const QLocale locale =
-        options.has(QStringLiteral("--locale")) ? QLocale(options.value(QStringLiteral("--locale"))) : QLocale();
+    const QLocale locale = options.has(QStringLiteral("--locale"))
+                               ? QLocale(options.value(QStringLiteral("--locale")))
+                               : QLocale();
     PageRange pages;
     if (options.has(QStringLiteral("--page"))) {
         pages.first = pages.last = intOption(options, QStringLiteral("--page"), 1, 1 << 30) - 1;
@@ -196,7 +206,8 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (options.has(QStringLiteral("--dataset"))) {
         data = result.find(options.value(QStringLiteral("--dataset")));
         if (!data) {
-            throw UsageError(QStringLiteral("report %1 has no dataset '%2'").arg(name, options.value("--dataset")));
+            throw UsageError(
+                QStringLiteral("report %1 has no dataset '%2'").arg(name, options.value("--dataset")));
         }
     }
     if (format == QLatin1String("csv")) {
@@ -213,10 +224,11 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     // preference row (red without one).
     ValueStyle style;
     style.locale = locale;
-    style.negFormat = data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
-                          .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0) == 1
-                          ? 1
-                          : 0;
+    style.negFormat =
+        data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
+                    .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0) == 1
+            ? 1
+            : 0;
     const std::vector<data::PreferenceRow> preferences = data::loadPreferences(db);
     if (!preferences.empty() && preferences.front().neg_stat_color) {
         if (const auto color = colorFromText(*preferences.front().neg_stat_color)) {
@@ -225,9 +237,9 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     }
     const QString printedOn =
         QStringLiteral("Printed ") + locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    const BandRenderer renderer(*data, entry->layout(*data, description, computation->effectiveGroup(criteria), style,
-                                                     printedOn),
-                                style);
+    const BandRenderer renderer(
+        *data, entry->layout(*data, description, computation->effectiveGroup(criteria), style, printedOn),
+        style);
     const QString file = options.value(QStringLiteral("-o"));
     if (format == QLatin1String("pdf")) {
         exportPdf(renderer, file, pages);

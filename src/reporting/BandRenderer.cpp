@@ -110,8 +110,8 @@ BandRenderer::BandRenderer(const ReportDataSet& data, ReportLayout layout, Value
     for (const LayoutColumn& column : m_layout.columns) {
         const ReportColumn& source = m_data.at(column.field);
         m_columns.push_back(&source);
-        m_formatters.push_back(
-            std::make_unique<FieldFormatter>(source.type(), column.format, column.rule, column.naWhenEmpty, m_style));
+        m_formatters.push_back(std::make_unique<FieldFormatter>(source.type(), column.format, column.rule,
+                                                                column.naWhenEmpty, m_style));
         const double width = totalWeight > 0 ? printable * column.width / totalWeight : 0;
         m_columnX.push_back(x);
         m_columnWidth.push_back(width);
@@ -166,7 +166,8 @@ LaidOutPage BandRenderer::page(int index) const
 
     // Page header: title, business organization and heading, criteria in three columns.
     PlacedBand header{BandKind::PageHeader, QRectF(left, y, width, m_headerHeight), false, {}, {}};
-    header.texts.push_back({QRectF(left, y, width, titleHeight), m_layout.title, TextRole::Title, Qt::AlignHCenter});
+    header.texts.push_back(
+        {QRectF(left, y, width, titleHeight), m_layout.title, TextRole::Title, Qt::AlignHCenter});
     double hy = y + titleHeight;
     header.texts.push_back(
         {QRectF(left, hy, width, lineHeight), m_layout.subtitle, TextRole::Subtitle, Qt::AlignHCenter});
@@ -181,8 +182,8 @@ LaidOutPage BandRenderer::page(int index) const
         const double cx = left + double(i % 3) * criteriaWidth;
         const double cy = hy + double(i / 3) * criteriaLineHeight;
         const double labelWidth = criteriaWidth * 0.42;
-        header.texts.push_back({QRectF(cx, cy, labelWidth - 4, criteriaLineHeight), m_layout.criteria[i].first,
-                                TextRole::CriteriaLabel, Qt::AlignRight});
+        header.texts.push_back({QRectF(cx, cy, labelWidth - 4, criteriaLineHeight),
+                                m_layout.criteria[i].first, TextRole::CriteriaLabel, Qt::AlignRight});
         header.texts.push_back({QRectF(cx + labelWidth, cy, criteriaWidth - labelWidth, criteriaLineHeight),
                                 m_layout.criteria[i].second, TextRole::CriteriaValue, Qt::AlignLeft});
     }
@@ -192,10 +193,10 @@ LaidOutPage BandRenderer::page(int index) const
     // Column headings on a tinted band with a rule under them.
     PlacedBand headings{BandKind::ColumnHeader, QRectF(left, y, width, m_columnHeaderHeight), true, {}, {}};
     for (std::size_t c = 0; c < m_layout.columns.size(); ++c) {
-        headings.texts.push_back({QRectF(m_columnX[c] + cellPadding, y, m_columnWidth[c] - 2 * cellPadding,
-                                         m_columnHeaderHeight),
-                                  m_layout.columns[c].caption, TextRole::ColumnHeading,
-                                  m_layout.columns[c].align | Qt::AlignVCenter});
+        headings.texts.push_back(
+            {QRectF(m_columnX[c] + cellPadding, y, m_columnWidth[c] - 2 * cellPadding, m_columnHeaderHeight),
+             m_layout.columns[c].caption, TextRole::ColumnHeading,
+             m_layout.columns[c].align | Qt::AlignVCenter});
     }
     headings.rules.push_back(QLineF(left, y + m_columnHeaderHeight, left + width, y + m_columnHeaderHeight));
     page.bands.push_back(std::move(headings));
@@ -204,14 +205,17 @@ LaidOutPage BandRenderer::page(int index) const
     // Detail rows of this page.
     const std::int64_t first = std::int64_t(index) * m_rowsPerPage;
     const std::int64_t last =
-        index < m_rowPages ? std::min<std::int64_t>(first + m_rowsPerPage, std::int64_t(m_data.rowCount())) : first;
+        index < m_rowPages ? std::min<std::int64_t>(first + m_rowsPerPage, std::int64_t(m_data.rowCount()))
+                           : first;
     for (std::int64_t row = first; row < last; ++row) {
-        PlacedBand detail{BandKind::Detail, QRectF(left, y, width, rowHeight), (row - first) % 2 == 1, {}, {}};
+        PlacedBand detail{
+            BandKind::Detail, QRectF(left, y, width, rowHeight), (row - first) % 2 == 1, {}, {}};
         const std::vector<CellText> cells = rowCells(static_cast<std::size_t>(row));
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            detail.texts.push_back({QRectF(m_columnX[c] + cellPadding, y, m_columnWidth[c] - 2 * cellPadding, rowHeight),
-                                    cells[c].text, TextRole::Value, m_layout.columns[c].align | Qt::AlignVCenter,
-                                    cells[c].unfavourable});
+            detail.texts.push_back(
+                {QRectF(m_columnX[c] + cellPadding, y, m_columnWidth[c] - 2 * cellPadding, rowHeight),
+                 cells[c].text, TextRole::Value, m_layout.columns[c].align | Qt::AlignVCenter,
+                 cells[c].unfavourable});
         }
         page.bands.push_back(std::move(detail));
         y += rowHeight;
@@ -227,17 +231,19 @@ LaidOutPage BandRenderer::page(int index) const
                 if (m_layout.totals[c].text.isEmpty()) {
                     continue;
                 }
-                summary.texts.push_back(
-                    {QRectF(m_columnX[c] + cellPadding, sy + 2, m_columnWidth[c] - 2 * cellPadding, lineHeight),
-                     m_layout.totals[c].text, TextRole::Total, m_layout.columns[c].align | Qt::AlignVCenter,
-                     m_layout.totals[c].unfavourable});
+                summary.texts.push_back({QRectF(m_columnX[c] + cellPadding, sy + 2,
+                                                m_columnWidth[c] - 2 * cellPadding, lineHeight),
+                                         m_layout.totals[c].text, TextRole::Total,
+                                         m_layout.columns[c].align | Qt::AlignVCenter,
+                                         m_layout.totals[c].unfavourable});
             }
             sy += lineHeight + 2;
         }
         if (!m_layout.notes.empty()) {
             sy += 4;
             for (const QString& note : m_layout.notes) {
-                summary.texts.push_back({QRectF(left, sy, width, criteriaLineHeight), note, TextRole::Note, Qt::AlignLeft});
+                summary.texts.push_back(
+                    {QRectF(left, sy, width, criteriaLineHeight), note, TextRole::Note, Qt::AlignLeft});
                 sy += criteriaLineHeight;
             }
         }
@@ -250,11 +256,11 @@ LaidOutPage BandRenderer::page(int index) const
     footer.rules.push_back(QLineF(left, fy, left + width, fy));
     footer.texts.push_back({QRectF(left, fy, width / 3, footerHeight), m_layout.printedOn, TextRole::Footer,
                             Qt::AlignLeft | Qt::AlignVCenter});
-    footer.texts.push_back({QRectF(left + width / 3, fy, width / 3, footerHeight), m_layout.title, TextRole::Footer,
-                            Qt::AlignHCenter | Qt::AlignVCenter});
+    footer.texts.push_back({QRectF(left + width / 3, fy, width / 3, footerHeight), m_layout.title,
+                            TextRole::Footer, Qt::AlignHCenter | Qt::AlignVCenter});
     footer.texts.push_back({QRectF(left + 2 * width / 3, fy, width / 3, footerHeight),
-                            QStringLiteral("Page %1 of %2").arg(page.number).arg(page.count), TextRole::Footer,
-                            Qt::AlignRight | Qt::AlignVCenter});
+                            QStringLiteral("Page %1 of %2").arg(page.number).arg(page.count),
+                            TextRole::Footer, Qt::AlignRight | Qt::AlignVCenter});
     page.bands.push_back(std::move(footer));
     return page;
 }

@@ -46,13 +46,13 @@ struct CellText
 struct ReportLayout
 {
     QString title;
-    QString subtitle;                                     ///< e.g. "Actual Business Organization"
-    QString heading;                                      ///< e.g. "Month Income Statement"
-    std::vector<std::pair<QString, QString>> criteria;    ///< label and value, e.g. {"Symbol:", "ALL"}
+    QString subtitle;                                  ///< e.g. "Actual Business Organization"
+    QString heading;                                   ///< e.g. "Month Income Statement"
+    std::vector<std::pair<QString, QString>> criteria; ///< label and value, e.g. {"Symbol:", "ALL"}
     std::vector<LayoutColumn> columns;
-    std::vector<CellText> totals;                         ///< empty: no totals row
+    std::vector<CellText> totals; ///< empty: no totals row
     std::vector<QString> notes;
-    QString printedOn;                                    ///< left of the page footer
+    QString printedOn; ///< left of the page footer
 };
 
 /// Paper, orientation and margins; US Letter landscape with half-inch margins unless
@@ -68,11 +68,29 @@ struct PageSetup
 };
 
 /// The parts of a laid-out page.
-enum class BandKind { PageHeader, ColumnHeader, Detail, Summary, PageFooter };
+enum class BandKind
+{
+    PageHeader,
+    ColumnHeader,
+    Detail,
+    Summary,
+    PageFooter
+};
 const char* bandKindName(BandKind kind);
 
 /// How a text is set: each role has one font (see BandRenderer::font).
-enum class TextRole { Title, Subtitle, CriteriaLabel, CriteriaValue, ColumnHeading, Value, Total, Note, Footer };
+enum class TextRole
+{
+    Title,
+    Subtitle,
+    CriteriaLabel,
+    CriteriaValue,
+    ColumnHeading,
+    Value,
+    Total,
+    Note,
+    Footer
+};
 
 struct PlacedText
 {
@@ -87,8 +105,8 @@ struct PlacedBand
 {
     BandKind kind = BandKind::Detail;
     QRectF rect;
-    bool shaded = false;            ///< a light background (alternate detail rows)
-    std::vector<QLineF> rules;      ///< thin lines
+    bool shaded = false;       ///< a light background (alternate detail rows)
+    std::vector<QLineF> rules; ///< thin lines
     std::vector<PlacedText> texts;
 };
 
@@ -151,7 +169,7 @@ private:
     PageSetup m_setup;
     std::vector<const ReportColumn*> m_columns;
     std::vector<std::unique_ptr<FieldFormatter>> m_formatters;
-    std::vector<double> m_columnX;     // left edge of each column
+    std::vector<double> m_columnX; // left edge of each column
     std::vector<double> m_columnWidth;
     QSizeF m_paper;
     double m_headerHeight = 0;

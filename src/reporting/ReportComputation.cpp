@@ -10,15 +10,15 @@ const QString all = QStringLiteral("ALL");
 
 // The criteria description fields in the order every report's rows list them.
 const std::array<const char*, 13> critNames = {
-    "crit_bus_org",    "crit_bus_org_desc",  "crit_date_desc",      "crit_profit_center", "crit_trade_type",
-    "crit_symbol",     "crit_symbol_mo",     "crit_symbol_yr",      "crit_position",      "crit_num_traded_opt",
+    "crit_bus_org",    "crit_bus_org_desc",    "crit_date_desc", "crit_profit_center", "crit_trade_type",
+    "crit_symbol",     "crit_symbol_mo",       "crit_symbol_yr", "crit_position",      "crit_num_traded_opt",
     "crit_num_traded", "crit_num_traded_desc", "summary_by"};
 
 std::array<const QString*, 13> critValues(const CriteriaDescription& d)
 {
-    return {&d.crit_bus_org,    &d.crit_bus_org_desc,   &d.crit_date_desc,      &d.crit_profit_center,
-            &d.crit_trade_type, &d.crit_symbol,         &d.crit_symbol_mo,      &d.crit_symbol_yr,
-            &d.crit_position,   &d.crit_num_traded_opt, &d.crit_num_traded,     &d.crit_num_traded_desc,
+    return {&d.crit_bus_org,    &d.crit_bus_org_desc,   &d.crit_date_desc,  &d.crit_profit_center,
+            &d.crit_trade_type, &d.crit_symbol,         &d.crit_symbol_mo,  &d.crit_symbol_yr,
+            &d.crit_position,   &d.crit_num_traded_opt, &d.crit_num_traded, &d.crit_num_traded_desc,
             &d.summary_by};
 }
 
@@ -70,11 +70,14 @@ ReportResult ReportComputation::compute(const ReportTrades& trades, const Report
         m_common.crit[i]->setConstantText(*texts[i]);
     }
     if (m_common.crit_summary_title) {
-        m_common.crit_summary_title->setConstantText(description.summary_by + QLatin1Char(' ') + m_definition.title);
-        m_common.crit_summary_desc->setConstantText(description.summary_by + QStringLiteral(" Summary Time Period"));
+        m_common.crit_summary_title->setConstantText(description.summary_by + QLatin1Char(' ') +
+                                                     m_definition.title);
+        m_common.crit_summary_desc->setConstantText(description.summary_by +
+                                                    QStringLiteral(" Summary Time Period"));
     }
 
-    progress.setStage(2, QStringLiteral("Summarizing Data..."), static_cast<std::int64_t>(trades.rows.size()));
+    progress.setStage(2, QStringLiteral("Summarizing Data..."),
+                      static_cast<std::int64_t>(trades.rows.size()));
     // Rows per trade when every trade is its own row; a guess otherwise.
     main.reserve(m_group == GroupBy::Trades ? trades.rows.size() : 64);
     bool open = false;

@@ -32,7 +32,8 @@ namespace olv::reporting {
 class ReportComputation
 {
 public:
-    enum class QueryVariant {
+    enum class QueryVariant
+    {
         Full,           ///< grouped by the chosen group choice
         IndividualOnly, ///< always one row per trade, whatever the choice
     };
@@ -44,7 +45,7 @@ public:
         QueryVariant variant = QueryVariant::Full;
         bool offersGrouping = true; ///< false: the group choice is hidden and individual trades apply
         QString individualLabel = QStringLiteral("Trade Date"); ///< `grp_by` of individual trades
-        TradeColumns tradeColumns = TradeColumns::Basic;         ///< All where the report reads costs or prices
+        TradeColumns tradeColumns = TradeColumns::Basic; ///< All where the report reads costs or prices
     };
 
     virtual ~ReportComputation() = default;

@@ -64,7 +64,8 @@ QString expiryYearText(int year)
     return QStringLiteral("20") + text.right(2);
 }
 
-CriteriaDescription describeCriteria(const data::Database& db, const ReportCriteria& criteria, const QLocale& locale)
+CriteriaDescription describeCriteria(const data::Database& db, const ReportCriteria& criteria,
+                                     const QLocale& locale)
 {
     CriteriaDescription d;
     d.crit_bus_org = data::workAreaText(criteria.workArea);
@@ -75,24 +76,26 @@ CriteriaDescription describeCriteria(const data::Database& db, const ReportCrite
         d.crit_date_desc = QStringLiteral("Trade Dates ") + locale.toString(*criteria.start, dateFormat) +
                            QStringLiteral(" through ") + locale.toString(*criteria.stop, dateFormat);
     } else if (criteria.start) {
-        d.crit_date_desc = QStringLiteral("Trade Dates since ") + locale.toString(*criteria.start, dateFormat);
+        d.crit_date_desc =
+            QStringLiteral("Trade Dates since ") + locale.toString(*criteria.start, dateFormat);
     } else if (criteria.stop) {
-        d.crit_date_desc = QStringLiteral("Trade Dates through ") + locale.toString(*criteria.stop, dateFormat);
+        d.crit_date_desc =
+            QStringLiteral("Trade Dates through ") + locale.toString(*criteria.stop, dateFormat);
     } else {
         d.crit_date_desc = QStringLiteral("ALL Trade Dates");
     }
 
-    d.crit_profit_center =
-        criteria.profit_center_id
-            ? lookupText(db, "SELECT name FROM profit_center WHERE profit_center_id = ?", *criteria.profit_center_id)
-            : all;
-    d.crit_trade_type =
-        criteria.trade_type_id
-            ? lookupText(db, "SELECT type_code FROM trade_type WHERE trade_type_id = ?", *criteria.trade_type_id)
-            : all;
-    d.crit_symbol = criteria.symbol_id
-                        ? lookupText(db, "SELECT symbol_code FROM symbol WHERE symbol_id = ?", *criteria.symbol_id)
-                        : all;
+    d.crit_profit_center = criteria.profit_center_id
+                               ? lookupText(db, "SELECT name FROM profit_center WHERE profit_center_id = ?",
+                                            *criteria.profit_center_id)
+                               : all;
+    d.crit_trade_type = criteria.trade_type_id
+                            ? lookupText(db, "SELECT type_code FROM trade_type WHERE trade_type_id = ?",
+                                         *criteria.trade_type_id)
+                            : all;
+    d.crit_symbol = criteria.symbol_id ? lookupText(db, "SELECT symbol_code FROM symbol WHERE symbol_id = ?",
+                                                    *criteria.symbol_id)
+                                       : all;
     d.crit_symbol_mo = criteria.expire_month ? data::MonthText(criteria.expire_month, locale) : all;
     d.crit_symbol_yr = criteria.expire_year ? expiryYearText(*criteria.expire_year) : all;
     d.crit_position = criteria.position ? *criteria.position : all;

@@ -16,7 +16,14 @@ namespace olv::reporting {
 /// How the trades are gathered into report rows; the order is that of the choices on
 /// the summary page, and the index (0 to 4) is what the value formats call the group
 /// index.
-enum class GroupBy { Trades = 0, Day = 1, Week = 2, Month = 3, Year = 4 };
+enum class GroupBy
+{
+    Trades = 0,
+    Day = 1,
+    Week = 2,
+    Month = 3,
+    Year = 4
+};
 
 /// The caption of a group choice as the summary page shows it and `summary_by` holds it:
 /// "Individual Trades", "Trade Date", "Week", "Month", "Year".
@@ -71,7 +78,7 @@ struct CriteriaDescription
     QString crit_num_traded_opt; ///< the comparison text, empty without one
     QString crit_num_traded;     ///< "ALL" or the number
     QString crit_num_traded_desc;
-    QString summary_by;          ///< groupCaption of the group choice
+    QString summary_by; ///< groupCaption of the group choice
 };
 
 /// Describes criteria for the page header and the common row fields. Dates are written

@@ -188,7 +188,8 @@ void ReportColumn::setText(std::size_t row, const QString& value)
     }
     // Rows are mostly written from the same few strings (criteria, the day's group
     // text, pooled symbols): the same shared data as last time is the same text.
-    if (!m_texts.empty() && value.constData() == m_lastText.constData() && value.size() == m_lastText.size()) {
+    if (!m_texts.empty() && value.constData() == m_lastText.constData() &&
+        value.size() == m_lastText.size()) {
         if (!m_uniform) {
             m_indices[row] = m_lastIndex;
         }

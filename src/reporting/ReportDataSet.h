@@ -18,7 +18,15 @@ namespace olv::reporting {
 /// The kinds of values a report's output field holds. Whole numbers are kept in 64
 /// bits even where a field is a count or whole dollars, so that a running sum over a
 /// million trades cannot wrap.
-enum class FieldType { Integer, Currency, Double, String, DateTime, Boolean };
+enum class FieldType
+{
+    Integer,
+    Currency,
+    Double,
+    String,
+    DateTime,
+    Boolean
+};
 
 /// "integer", "currency", "double", "string", "datetime", "boolean".
 const char* fieldTypeName(FieldType type);
@@ -94,7 +102,7 @@ private:
     std::vector<std::uint32_t> m_indices;
     bool m_uniform = true;
     bool m_constant = false; // every row holds m_texts[0]; m_nullBits is not kept
-    QString m_lastText; // the text set last (shared, not copied) and its index
+    QString m_lastText;      // the text set last (shared, not copied) and its index
     std::uint32_t m_lastIndex = 0;
 };
 

@@ -10,13 +10,12 @@
 #include <QSvgGenerator>
 #include <QTextStream>
 
-#include <xlsxwriter.h>
-
 #include <charconv>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace olv::reporting {
 
@@ -66,8 +65,8 @@ std::string_view plainValue(const ReportColumn& column, std::size_t row, char (&
         int d = 0;
         when.date.getDate(&y, &m, &d);
         const int s = when.secondsOfDay;
-        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, s / 3600, s / 60 % 60,
-                                    s % 60);
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, s / 3600,
+                                    s / 60 % 60, s % 60);
         return {buf, static_cast<std::size_t>(n)};
     }
     case FieldType::String:
@@ -111,7 +110,8 @@ void appendJsonString(std::string& out, std::string_view text)
 
 void writeAll(QIODevice& device, std::string& buffer)
 {
-    if (device.write(buffer.data(), static_cast<qint64>(buffer.size())) != static_cast<qint64>(buffer.size())) {
+    if (device.write(buffer.data(), static_cast<qint64>(buffer.size())) !=
+        static_cast<qint64>(buffer.size())) {
         throw ExportError("cannot write the report: " + device.errorString().toStdString());
     }
     buffer.clear();
@@ -138,7 +138,10 @@ QString pageFileName(const QString& path, int pageNumber, bool several)
     return info.dir().filePath(name);
 }
 
-QString colorName(const QColor& color) { return color.name(QColor::HexRgb); }
+QString colorName(const QColor& color)
+{
+    return color.name(QColor::HexRgb);
+}
 
 void startPages(ReportProgress* progress, int first, int last)
 {
@@ -192,8 +195,8 @@ void exportJson(const ReportDataSet& data, QIODevice& device)
     for (int c = 0; c < data.columnCount(); ++c) {
         std::string key;
         appendJsonString(key, data.column(c).name().toStdString());
-        out += (c ? ", {\"name\": " : "{\"name\": ") + key + ", \"type\": \"" + fieldTypeName(data.column(c).type()) +
-               "\"}";
+        out += (c ? ", {\"name\": " : "{\"name\": ") + key + ", \"type\": \"" +
+               fieldTypeName(data.column(c).type()) + "\"}";
         keys.push_back(std::move(key));
     }
     out += "],\n\"rows\": [";
@@ -282,7 +285,8 @@ QStringList exportImages(const BandRenderer& report, const QString& path, const 
     return written;
 }
 
-QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages, ReportProgress* progress)
+QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages,
+                      ReportProgress* progress)
 {
     const int last = lastPage(report, pages);
     startPages(progress, pages.first, last);
@@ -338,8 +342,8 @@ void exportHtml(const BandRenderer& report, QIODevice& device)
            "table.rows tfoot td{font-weight:bold;border-top:1px solid #7a8694;background:none;}\n"
            ".neg{color:"
         << negColor << ";}\n p.note{font-style:italic;font-size:7pt;margin:2px 0;}\n</style></head><body>\n";
-    out << "<h1>" << layout.title.toHtmlEscaped() << "</h1>\n<p class=\"sub\">" << layout.subtitle.toHtmlEscaped()
-        << "</p>\n";
+    out << "<h1>" << layout.title.toHtmlEscaped() << "</h1>\n<p class=\"sub\">"
+        << layout.subtitle.toHtmlEscaped() << "</p>\n";
     if (!layout.heading.isEmpty()) {
         out << "<p class=\"sub\">" << layout.heading.toHtmlEscaped() << "</p>\n";
     }
@@ -369,7 +373,8 @@ void exportHtml(const BandRenderer& report, QIODevice& device)
         const std::vector<CellText> cells = report.rowCells(row);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             out << "<td style=\"text-align:" << align(layout.columns[c].align) << "\""
-                << (cells[c].unfavourable ? " class=\"neg\"" : "") << ">" << cells[c].text.toHtmlEscaped() << "</td>";
+                << (cells[c].unfavourable ? " class=\"neg\"" : "") << ">" << cells[c].text.toHtmlEscaped()
+                << "</td>";
         }
         out << "</tr>\n";
         if (html.size() > (1 << 20)) {
@@ -446,7 +451,8 @@ private:
     lxw_workbook* m_book = nullptr;
 };
 
-lxw_format* colouredFormat(lxw_workbook* book, const std::string& numberFormat, bool bold, const QColor* color)
+lxw_format* colouredFormat(lxw_workbook* book, const std::string& numberFormat, bool bold,
+                           const QColor* color)
 {
     lxw_format* format = workbook_add_format(book);
     if (!numberFormat.empty()) {
@@ -510,8 +516,10 @@ void exportXlsx(const BandRenderer& report, const QString& path)
     std::vector<lxw_format*> totalNegative(columns);
     for (std::size_t c = 0; c < columns; ++c) {
         const FieldType type = report.source(c).type();
-        const bool numeric = type == FieldType::Integer || type == FieldType::Currency || type == FieldType::Double;
-        const std::string number = numeric ? excelFormat(layout.columns[c], type, report.style().negFormat) : "";
+        const bool numeric =
+            type == FieldType::Integer || type == FieldType::Currency || type == FieldType::Double;
+        const std::string number =
+            numeric ? excelFormat(layout.columns[c], type, report.style().negFormat) : "";
         plain[c] = colouredFormat(wb, number, false, nullptr);
         negative[c] = colouredFormat(wb, number, false, &negColor);
         totalPlain[c] = colouredFormat(wb, {}, true, nullptr);
@@ -520,14 +528,15 @@ void exportXlsx(const BandRenderer& report, const QString& path)
                              std::max(8.0, layout.columns[c].width * 10), nullptr);
         QString caption = layout.columns[c].caption;
         caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), caption.toStdString().c_str(), headingFormat);
+        worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), caption.toStdString().c_str(),
+                               headingFormat);
     }
     ++r;
     std::vector<std::unique_ptr<FieldFormatter>> formatters;
     for (std::size_t c = 0; c < columns; ++c) {
-        formatters.push_back(std::make_unique<FieldFormatter>(report.source(c).type(), layout.columns[c].format,
-                                                              layout.columns[c].rule, layout.columns[c].naWhenEmpty,
-                                                              report.style()));
+        formatters.push_back(std::make_unique<FieldFormatter>(
+            report.source(c).type(), layout.columns[c].format, layout.columns[c].rule,
+            layout.columns[c].naWhenEmpty, report.style()));
     }
     for (std::size_t row = 0; row < data.rowCount(); ++row, ++r) {
         for (std::size_t c = 0; c < columns; ++c) {
@@ -535,8 +544,8 @@ void exportXlsx(const BandRenderer& report, const QString& path)
             const auto col = static_cast<lxw_col_t>(c);
             const FormattedValue shown = formatters[c]->format(column, row);
             lxw_format* format = shown.unfavourable ? negative[c] : plain[c];
-            const bool numeric = column.type() == FieldType::Integer || column.type() == FieldType::Currency ||
-                                 column.type() == FieldType::Double;
+            const bool numeric = column.type() == FieldType::Integer ||
+                                 column.type() == FieldType::Currency || column.type() == FieldType::Double;
             if (numeric && !column.isNull(row)) {
                 worksheet_write_number(sheet, r, col, column.numeric(row), format);
             } else if (!shown.text.isEmpty()) {
@@ -547,7 +556,8 @@ void exportXlsx(const BandRenderer& report, const QString& path)
     if (!layout.totals.empty()) {
         for (std::size_t c = 0; c < columns && c < layout.totals.size(); ++c) {
             if (!layout.totals[c].text.isEmpty()) {
-                worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), layout.totals[c].text.toStdString().c_str(),
+                worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c),
+                                       layout.totals[c].text.toStdString().c_str(),
                                        layout.totals[c].unfavourable ? totalNegative[c] : totalPlain[c]);
             }
         }
@@ -561,8 +571,8 @@ void exportXlsx(const BandRenderer& report, const QString& path)
     // Sheet 2: every field of the dataset, as the command line's CSV has them.
     lxw_worksheet* fields = workbook_add_worksheet(wb, "Data");
     for (int c = 0; c < data.columnCount(); ++c) {
-        worksheet_write_string(fields, 0, static_cast<lxw_col_t>(c), data.column(c).name().toStdString().c_str(),
-                               boldFormat);
+        worksheet_write_string(fields, 0, static_cast<lxw_col_t>(c),
+                               data.column(c).name().toStdString().c_str(), boldFormat);
     }
     const auto texts = utf8Texts(data);
     char buf[64];
@@ -584,11 +594,13 @@ void exportXlsx(const BandRenderer& report, const QString& path)
                 worksheet_write_boolean(fields, xr, col, column.boolean(row), nullptr);
                 break;
             case FieldType::String:
-                worksheet_write_string(fields, xr, col, texts[static_cast<std::size_t>(c)][column.textIndex(row)].c_str(),
+                worksheet_write_string(fields, xr, col,
+                                       texts[static_cast<std::size_t>(c)][column.textIndex(row)].c_str(),
                                        nullptr);
                 break;
             case FieldType::DateTime:
-                worksheet_write_string(fields, xr, col, std::string(plainValue(column, row, buf)).c_str(), nullptr);
+                worksheet_write_string(fields, xr, col, std::string(plainValue(column, row, buf)).c_str(),
+                                       nullptr);
                 break;
             }
         }

@@ -47,8 +47,8 @@ void exportPdf(const BandRenderer& report, const QString& path, PageRange pages 
 /// One image file per page in `format` ("PNG", "JPEG", "BMP") at `dpi`. One page is
 /// written to `path` itself; several to "<stem>-<page>.<suffix>" beside it. Returns
 /// the files written.
-QStringList exportImages(const BandRenderer& report, const QString& path, const char* format, PageRange pages = {},
-                         int dpi = 150, ReportProgress* progress = nullptr);
+QStringList exportImages(const BandRenderer& report, const QString& path, const char* format,
+                         PageRange pages = {}, int dpi = 150, ReportProgress* progress = nullptr);
 /// One SVG drawing per page, named like exportImages.
 QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange pages = {},
                       ReportProgress* progress = nullptr);

@@ -71,7 +71,8 @@ void readWhen(std::string_view text, std::int32_t& julianDay, std::int32_t& seco
     const int a = (14 - m) / 12;
     const std::int64_t yy = std::int64_t(y) + 4800 - a;
     const int mm = m + 12 * a - 3;
-    julianDay = static_cast<std::int32_t>(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
+    julianDay =
+        static_cast<std::int32_t>(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
     if (text.size() == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':') {
         const int h = digits(text, 11, 2);
         const int mi = digits(text, 14, 2);
@@ -102,9 +103,11 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     // Each column read costs a call into the library per trade, so the columns past
     // the basic ones are read only for the reports that use them.
     const bool all = columns == TradeColumns::All;
-    std::string sql = "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, t.symbol_id";
+    std::string sql =
+        "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, t.symbol_id";
     if (all) {
-        sql += ", t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, t.trade_type_id, "
+        sql += ", t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
+               "t.trade_type_id, "
                "t.expire_month, t.expire_year";
     }
     sql += " FROM trade t WHERE t.symbol_id IS NOT NULL AND t.status = 'ACTIVE' AND +t.work_area = ?";
@@ -372,7 +375,8 @@ const QString& GroupKeys::text(const ReportTrade& trade)
     }
     m_cachedDay = trade.julianDay;
     const QDate date = trade.date();
-    const QString numeric = QStringLiteral("MM") + m_separator + QStringLiteral("dd") + m_separator + QStringLiteral("yyyy");
+    const QString numeric =
+        QStringLiteral("MM") + m_separator + QStringLiteral("dd") + m_separator + QStringLiteral("yyyy");
     switch (m_group) {
     case GroupBy::Trades:
         m_cachedText = m_locale.toString(date, numeric);

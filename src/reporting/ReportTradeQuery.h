@@ -22,7 +22,8 @@ namespace olv::reporting {
 /// rather than std::optional.
 struct ReportTrade
 {
-    enum Field : std::uint16_t {
+    enum Field : std::uint16_t
+    {
         HasTradeNum = 1 << 0,
         HasProfit = 1 << 1,
         HasCapital = 1 << 2,
@@ -75,7 +76,11 @@ struct ReportTradeDetail
 /// Which columns of a trade the query reads. Basic: id, date, position, contracts,
 /// profit, capital and symbol, which most reports need; All adds costs, prices, percent
 /// of capital, trade type and expiry. Fields not read stay empty (their bits clear).
-enum class TradeColumns { Basic, All };
+enum class TradeColumns
+{
+    Basic,
+    All
+};
 
 /// The trades a report reads, oldest day first and in id order within a day (the
 /// order they were entered in, whatever their time of day).

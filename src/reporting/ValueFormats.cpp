@@ -55,7 +55,8 @@ QString adjustedFormat(const QString& designFormat, FieldType type, int negForma
 
 FieldFormatter::FieldFormatter(FieldType type, const QString& designFormat, NegRule rule, bool naWhenEmpty,
                                const ValueStyle& style)
-    : m_type(type), m_rule(rule), m_na(naWhenEmpty), m_format(adjustedFormat(designFormat, type, style.negFormat)),
+    : m_type(type), m_rule(rule), m_na(naWhenEmpty),
+      m_format(adjustedFormat(designFormat, type, style.negFormat)),
       m_dollar(m_format.contains(QLatin1Char('$'))), m_bareDollar(m_format == QLatin1String("$")),
       m_picture(m_dollar ? dollarPicture(m_format, style.negFormat, style.locale) : m_format, style.locale),
       m_locale(style.locale)
@@ -125,7 +126,8 @@ FormattedValue FieldFormatter::format(const ReportColumn& column, std::size_t ro
     case FieldType::Double:
         return {numberText(column.real(row)), unfavourable(column.real(row))};
     case FieldType::Boolean:
-        return {column.boolean(row) ? QStringLiteral("Yes") : QStringLiteral("No"), unfavourable(std::nullopt)};
+        return {column.boolean(row) ? QStringLiteral("Yes") : QStringLiteral("No"),
+                unfavourable(std::nullopt)};
     case FieldType::DateTime: {
         const data::TradeDateTime when = column.dateTime(row);
         const QString pattern = m_format.isEmpty() ? m_locale.dateFormat(QLocale::ShortFormat) : m_format;
@@ -156,7 +158,8 @@ FormattedValue FieldFormatter::formatInteger(std::optional<std::int64_t> value) 
 QString totalsNote(GroupBy group)
 {
     return group != GroupBy::Trades
-               ? QStringLiteral("* Totals are calculated as the sum of all trades contained in all time periods.")
+               ? QStringLiteral(
+                     "* Totals are calculated as the sum of all trades contained in all time periods.")
                : QStringLiteral("* Totals are calculated as the sum of all trades displayed on the report.");
 }
 
@@ -164,7 +167,8 @@ QString averagesNote(GroupBy group)
 {
     return group != GroupBy::Trades
                ? QStringLiteral("* Averages are calculated as the average of the time periods.")
-               : QStringLiteral("* Averages are calculated as the average of all trades displayed on the report.");
+               : QStringLiteral(
+                     "* Averages are calculated as the average of all trades displayed on the report.");
 }
 
 QString blankOnIndividual(GroupBy group, const QString& text)

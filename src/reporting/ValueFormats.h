@@ -26,7 +26,8 @@ struct ValueStyle
 };
 
 /// When a value is printed in the unfavourable colour.
-enum class NegRule {
+enum class NegRule
+{
     None,      ///< never
     UnderZero, ///< below 0
     UnderOne,  ///< below 1 (profit factors: under 1 loses money)

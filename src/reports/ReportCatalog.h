@@ -19,8 +19,9 @@ struct ReportEntry
     QString name;  ///< the command-line name, kept verbatim ("best-worst")
     QString title; ///< "Income Statement"
     std::function<std::unique_ptr<reporting::ReportComputation>()> make;
-    std::function<reporting::ReportLayout(const reporting::ReportDataSet&, const reporting::CriteriaDescription&,
-                                          reporting::GroupBy, const reporting::ValueStyle&, const QString&)>
+    std::function<reporting::ReportLayout(const reporting::ReportDataSet&,
+                                          const reporting::CriteriaDescription&, reporting::GroupBy,
+                                          const reporting::ValueStyle&, const QString&)>
         layout;
     QStringList graphFields;   ///< output fields the graph window offers, in order
     QStringList graphCaptions; ///< their display names, same order

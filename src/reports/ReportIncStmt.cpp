@@ -15,7 +15,10 @@ namespace {
 // whole number, an exact half to the even one (std::nearbyint in the default rounding
 // mode). The quotient is formed first and then scaled, in that order, because that is
 // how the figures have always been computed and totals printed earlier must not move.
-std::int64_t rounded(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
+std::int64_t rounded(double value)
+{
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}
 std::int64_t roundedPercent(std::int64_t part, std::int64_t whole)
 {
     return rounded(static_cast<double>(part) / static_cast<double>(whole) * 100);
@@ -27,12 +30,16 @@ std::int64_t roundedQuotient(std::int64_t num, std::int64_t den)
 
 } // namespace
 
-const QStringList ReportIncStmt::GraphFields = {"dol_PL",       "cum_PL",      "dol_PL_contract", "cum_PL_contract",
-                                                "perc_profits", "perc_losses", "profit_factor"};
-const QStringList ReportIncStmt::GraphCaptions = {"$ P/L",     "Cum $P/L", "$ P/L Per Contract", "Cum $P/L Per Contract",
-                                                  "% Profits", "% Losses", "Profit Factor"};
+const QStringList ReportIncStmt::GraphFields = {
+    "dol_PL", "cum_PL", "dol_PL_contract", "cum_PL_contract", "perc_profits", "perc_losses", "profit_factor"};
+const QStringList ReportIncStmt::GraphCaptions = {
+    "$ P/L",     "Cum $P/L", "$ P/L Per Contract", "Cum $P/L Per Contract",
+    "% Profits", "% Losses", "Profit Factor"};
 
-ReportIncStmt::ReportIncStmt() : ReportComputation({QStringLiteral("Income Statement"), QStringLiteral("cdsIncStmt")}) {}
+ReportIncStmt::ReportIncStmt()
+    : ReportComputation({QStringLiteral("Income Statement"), QStringLiteral("cdsIncStmt")})
+{
+}
 
 void ReportIncStmt::defineFields(ReportDataSet& main)
 {
@@ -46,7 +53,10 @@ void ReportIncStmt::defineFields(ReportDataSet& main)
     addSummaryFields(main);
 }
 
-void ReportIncStmt::beginRun() { m_t = {}; }
+void ReportIncStmt::beginRun()
+{
+    m_t = {};
+}
 
 void ReportIncStmt::addTrade(const ReportTrade& trade, std::size_t)
 {
@@ -153,8 +163,8 @@ void ReportIncStmt::finishRun(ReportDataSet& main, ReportProgress& progress)
     }
 }
 
-ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDescription& criteria, GroupBy group,
-                                   const ValueStyle& style, const QString& printedOn)
+ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDescription& criteria,
+                                   GroupBy group, const ValueStyle& style, const QString& printedOn)
 {
     ReportLayout layout;
     layout.title = QStringLiteral("Income Statement");
@@ -171,28 +181,40 @@ ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDesc
         {QStringLiteral("Trade Dates:"), criteria.crit_date_desc},
         {QStringLiteral("Summarized By:"), criteria.summary_by},
     };
-    const QString periodCaption = group == GroupBy::Trades ? QStringLiteral("Trade Date") : groupCaption(group);
+    const QString periodCaption =
+        group == GroupBy::Trades ? QStringLiteral("Trade Date") : groupCaption(group);
     layout.columns = {
-        {QStringLiteral("grp_txt"), periodCaption, group == GroupBy::Week ? 2.1 : 1.3, Qt::AlignLeft, {}, NegRule::None,
+        {QStringLiteral("grp_txt"),
+         periodCaption,
+         group == GroupBy::Week ? 2.1 : 1.3,
+         Qt::AlignLeft,
+         {},
+         NegRule::None,
          false},
         {QStringLiteral("symbol"), QStringLiteral("Symbol"), 0.8, Qt::AlignLeft, {}, NegRule::None, false},
-        {QStringLiteral("position"), QStringLiteral("Position"), 0.8, Qt::AlignLeft, {}, NegRule::None, false},
+        {QStringLiteral("position"),
+         QStringLiteral("Position"),
+         0.8,
+         Qt::AlignLeft,
+         {},
+         NegRule::None,
+         false},
         {QStringLiteral("num_traded"), QStringLiteral("Contracts"), 0.9, Qt::AlignRight, QStringLiteral("#0"),
          NegRule::None, false},
-        {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1.1, Qt::AlignRight, QStringLiteral("$"), NegRule::UnderZero,
-         false},
+        {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1.1, Qt::AlignRight, QStringLiteral("$"),
+         NegRule::UnderZero, false},
         {QStringLiteral("cum_PL"), QStringLiteral("Cum $P/L"), 1.1, Qt::AlignRight, QStringLiteral("$"),
          NegRule::UnderZero, false},
         {QStringLiteral("dol_PL_contract"), QStringLiteral("$ P/L\nPer Contract"), 1.1, Qt::AlignRight,
          QStringLiteral("$"), NegRule::UnderZero, true},
         {QStringLiteral("cum_PL_contract"), QStringLiteral("Cum $P/L\nPer Contract"), 1.1, Qt::AlignRight,
          QStringLiteral("$"), NegRule::UnderZero, true},
-        {QStringLiteral("perc_profits"), QStringLiteral("% Profits"), 0.9, Qt::AlignRight, QStringLiteral("#0 %"),
-         NegRule::None, false},
-        {QStringLiteral("perc_losses"), QStringLiteral("% Losses"), 0.9, Qt::AlignRight, QStringLiteral("#0 %"),
-         NegRule::Always, false},
-        {QStringLiteral("profit_factor"), QStringLiteral("Profit\nFactor"), 0.9, Qt::AlignRight, QStringLiteral("0.00"),
-         NegRule::UnderOne, true},
+        {QStringLiteral("perc_profits"), QStringLiteral("% Profits"), 0.9, Qt::AlignRight,
+         QStringLiteral("#0 %"), NegRule::None, false},
+        {QStringLiteral("perc_losses"), QStringLiteral("% Losses"), 0.9, Qt::AlignRight,
+         QStringLiteral("#0 %"), NegRule::Always, false},
+        {QStringLiteral("profit_factor"), QStringLiteral("Profit\nFactor"), 0.9, Qt::AlignRight,
+         QStringLiteral("0.00"), NegRule::UnderOne, true},
         {QStringLiteral("total_profit_factor"), QStringLiteral("Total\nProfit Factor"), 1.0, Qt::AlignRight,
          QStringLiteral("0.00"), NegRule::UnderOne, true},
     };
@@ -212,17 +234,17 @@ ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDesc
         const std::int64_t dollars = cumPL.integer(rows - 1);
         const FieldFormatter whole(FieldType::Integer, QStringLiteral("#0"), NegRule::None, false, style);
         const FieldFormatter money(FieldType::Integer, QStringLiteral("$"), NegRule::UnderZero, true, style);
-        const FieldFormatter factor(FieldType::Double, QStringLiteral("0.00"), NegRule::UnderOne, true, style);
+        const FieldFormatter factor(FieldType::Double, QStringLiteral("0.00"), NegRule::UnderOne, true,
+                                    style);
         const auto cell = [](const FormattedValue& v) { return CellText{v.text, v.unfavourable}; };
         layout.totals.assign(layout.columns.size(), CellText{});
         layout.totals[0] = {QStringLiteral("Totals *"), false};
         layout.totals[3] = cell(whole.formatInteger(contracts));
         layout.totals[4] = cell(money.formatInteger(dollars));
-        layout.totals[6] = cell(money.formatInteger(cumPLContract.isNull(rows - 1)
-                                                        ? std::nullopt
-                                                        : std::optional(cumPLContract.integer(rows - 1))));
-        layout.totals[11] = cell(factor.formatNumber(totalPF.isNull(rows - 1) ? std::nullopt
-                                                                               : std::optional(totalPF.real(rows - 1))));
+        layout.totals[6] = cell(money.formatInteger(
+            cumPLContract.isNull(rows - 1) ? std::nullopt : std::optional(cumPLContract.integer(rows - 1))));
+        layout.totals[11] = cell(factor.formatNumber(
+            totalPF.isNull(rows - 1) ? std::nullopt : std::optional(totalPF.real(rows - 1))));
     }
     layout.notes = {totalsNote(group), averagesNote(group)};
     layout.printedOn = printedOn;

@@ -5,10 +5,9 @@
 #include "data/AppSettings.h"
 #include "data/Database.h"
 
-#include <QImage>
-
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,7 +31,10 @@ Run run(const QStringList& arguments)
     return result;
 }
 
-QString fixtures() { return qEnvironmentVariable("OLVESTRA_TEST_DATA") + QStringLiteral("/reports"); }
+QString fixtures()
+{
+    return qEnvironmentVariable("OLVESTRA_TEST_DATA") + QStringLiteral("/reports");
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -102,9 +104,10 @@ void ReportCommandTest::expectedOutput()
     const QStringList expected = QString::fromUtf8(readFile(expectedPath)).split('\n');
     const QStringList actual = result.out.split('\n');
     for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        QVERIFY2(actual[i] == expected[i], qPrintable(QStringLiteral("line %1\n   actual:   %2\n   expected: %3")
-                                                         .arg(i + 1)
-                                                         .arg(actual[i], expected[i])));
+        QVERIFY2(actual[i] == expected[i],
+                 qPrintable(QStringLiteral("line %1\n   actual:   %2\n   expected: %3")
+                                .arg(i + 1)
+                                .arg(actual[i], expected[i])));
     }
     QCOMPARE(actual.size(), expected.size());
 }
@@ -129,7 +132,8 @@ void ReportCommandTest::reportNamesAndOptions()
         r = run(base + bad);
         QVERIFY2(r.code == 2, qPrintable(bad.join(' ') + ": " + r.err));
     }
-    QCOMPARE(run({"report", "income", "--db", m_dir.filePath("missing.db"), "--work-area", "Actual"}).code, 1);
+    QCOMPARE(run({"report", "income", "--db", m_dir.filePath("missing.db"), "--work-area", "Actual"}).code,
+             1);
 
     // A profit center whose name holds quotes is found by its name as it stands.
     r = run(base + QStringList{"--profit-center", "Swing 'A'", "--locale", "en_US"});
@@ -172,7 +176,8 @@ void ReportCommandTest::printedFormats()
     {
         const data::AppSettings settings(data::AppPaths::forDatabase(m_db).settings);
         data::Database db(m_db, settings.databasePassword());
-        db.executeScript("DELETE FROM preference; INSERT INTO preference (neg_stat_color) VALUES ('clBlue');");
+        db.executeScript(
+            "DELETE FROM preference; INSERT INTO preference (neg_stat_color) VALUES ('clBlue');");
     }
     const Run styled = run(base + QStringList{"--format", "html"});
     QVERIFY(styled.out.contains("class=\"neg\">-$ 112</td>"));

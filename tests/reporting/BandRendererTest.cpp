@@ -2,6 +2,7 @@
 // files the exporters write.
 
 #include "reporting/BandRenderer.h"
+
 #include "reporting/ReportExport.h"
 
 #include <QBuffer>
@@ -38,12 +39,14 @@ ReportLayout layout(bool withSummary = true)
     ReportLayout l;
     l.title = QStringLiteral("Test Statement");
     l.subtitle = QStringLiteral("Actual Business Organization");
-    l.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")}, {QStringLiteral("Position:"), QStringLiteral("Sell")}};
-    l.columns = {{QStringLiteral("grp_txt"), QStringLiteral("Day"), 2, Qt::AlignLeft, {}, NegRule::None, false},
-                 {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
-                  NegRule::UnderZero, false},
-                 {QStringLiteral("profit_factor"), QStringLiteral("Profit\nFactor"), 1, Qt::AlignRight,
-                  QStringLiteral("0.00"), NegRule::UnderOne, true}};
+    l.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")},
+                  {QStringLiteral("Position:"), QStringLiteral("Sell")}};
+    l.columns = {
+        {QStringLiteral("grp_txt"), QStringLiteral("Day"), 2, Qt::AlignLeft, {}, NegRule::None, false},
+        {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
+         NegRule::UnderZero, false},
+        {QStringLiteral("profit_factor"), QStringLiteral("Profit\nFactor"), 1, Qt::AlignRight,
+         QStringLiteral("0.00"), NegRule::UnderOne, true}};
     if (withSummary) {
         l.totals = {{QStringLiteral("Totals *"), false}, {QStringLiteral("($ 5)"), true}, {}};
         l.notes = {QStringLiteral("* A note.")};
@@ -61,7 +64,8 @@ ValueStyle style()
 
 int bandCount(const LaidOutPage& page, BandKind kind)
 {
-    return int(std::count_if(page.bands.begin(), page.bands.end(), [&](const PlacedBand& b) { return b.kind == kind; }));
+    return int(std::count_if(page.bands.begin(), page.bands.end(),
+                             [&](const PlacedBand& b) { return b.kind == kind; }));
 }
 
 } // namespace
@@ -127,15 +131,17 @@ void BandRendererTest::dumpOfASmallReport()
 {
     const ReportDataSet data = rows(3);
     const BandRenderer renderer(data, layout(), style());
-    QCOMPARE(BandRenderer::dump(renderer.page(0)),
-             QStringLiteral("Page 1 of 1\n"
-                            "[PageHeader] Test Statement | Actual Business Organization | Symbol: | ALL | Position: | Sell\n"
-                            "[ColumnHeader] Day | $ P/L | Profit Factor\n"
-                            "[Detail] Row 1 | $ 100 | N/A\n"
-                            "[Detail] Row 2 | ($ 100)! | 1.00\n"
-                            "[Detail] Row 3 | $ 300 | 0.67!\n"
-                            "[Summary] Totals * | ($ 5)! | * A note.\n"
-                            "[PageFooter] Printed today | Test Statement | Page 1 of 1\n"));
+    QCOMPARE(
+        BandRenderer::dump(renderer.page(0)),
+        QStringLiteral(
+            "Page 1 of 1\n"
+            "[PageHeader] Test Statement | Actual Business Organization | Symbol: | ALL | Position: | Sell\n"
+            "[ColumnHeader] Day | $ P/L | Profit Factor\n"
+            "[Detail] Row 1 | $ 100 | N/A\n"
+            "[Detail] Row 2 | ($ 100)! | 1.00\n"
+            "[Detail] Row 3 | $ 300 | 0.67!\n"
+            "[Summary] Totals * | ($ 5)! | * A note.\n"
+            "[PageFooter] Printed today | Test Statement | Page 1 of 1\n"));
 }
 
 void BandRendererTest::pdfHasOnePagePerReportPage()
@@ -187,7 +193,8 @@ void BandRendererTest::imagesAndDataWriters()
     const ReportDataSet data = rows(130);
     const BandRenderer renderer(data, layout(), style());
     // One page: the file as named; several: numbered beside it.
-    QCOMPARE(exportImages(renderer, dir.filePath("one.png"), "PNG", {1, 1}), QStringList{dir.filePath("one.png")});
+    QCOMPARE(exportImages(renderer, dir.filePath("one.png"), "PNG", {1, 1}),
+             QStringList{dir.filePath("one.png")});
     const QStringList several = exportImages(renderer, dir.filePath("p.png"), "PNG", {0, 1}, 72);
     QCOMPARE(several, QStringList({dir.filePath("p-1.png"), dir.filePath("p-2.png")}));
     QImage page(several.first());
@@ -200,7 +207,8 @@ void BandRendererTest::imagesAndDataWriters()
         statuses << state.status;
         return state.position < 2;
     });
-    QVERIFY_THROWS_EXCEPTION(EProgressCanceled, exportImages(renderer, dir.filePath("c.png"), "PNG", {}, 36, &progress));
+    QVERIFY_THROWS_EXCEPTION(EProgressCanceled,
+                             exportImages(renderer, dir.filePath("c.png"), "PNG", {}, 36, &progress));
     QVERIFY(QFile::exists(dir.filePath("c-2.png")));
     QVERIFY(!QFile::exists(dir.filePath("c-3.png")));
     QCOMPARE(statuses.first(), QStringLiteral("Building Pages... 0"));
@@ -216,7 +224,8 @@ void BandRendererTest::imagesAndDataWriters()
     exportJson(rows(2), json);
     QCOMPARE(json.data(),
              QByteArray("{\"name\": \"cdsTest\", \"fields\": [{\"name\": \"grp_txt\", \"type\": \"string\"}, "
-                        "{\"name\": \"dol_PL\", \"type\": \"integer\"}, {\"name\": \"profit_factor\", \"type\": \"double\"}],\n"
+                        "{\"name\": \"dol_PL\", \"type\": \"integer\"}, {\"name\": \"profit_factor\", "
+                        "\"type\": \"double\"}],\n"
                         "\"rows\": [\n{\"grp_txt\": \"Row 1\", \"dol_PL\": 100, \"profit_factor\": null},\n"
                         "{\"grp_txt\": \"Row 2\", \"dol_PL\": -100, \"profit_factor\": 1}\n]}\n"));
 }

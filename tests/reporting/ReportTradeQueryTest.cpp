@@ -72,8 +72,10 @@ void ReportTradeQueryTest::criteriaSelectTrades_data()
     QTest::addColumn<QList<qint64>>("expected");
     QTest::newRow("no criterion: active trades of the area with a symbol, by day then id")
         << "" << QList<qint64>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("profit center, more than 2 contracts, to 31 March, by month") << "pc >2 month" << QList<qint64>{3};
-    QTest::newRow("start and stop are whole days") << "from 2005-03-01 to 2005-03-31" << QList<qint64>{1, 2, 3, 4};
+    QTest::newRow("profit center, more than 2 contracts, to 31 March, by month")
+        << "pc >2 month" << QList<qint64>{3};
+    QTest::newRow("start and stop are whole days")
+        << "from 2005-03-01 to 2005-03-31" << QList<qint64>{1, 2, 3, 4};
     QTest::newRow("stop day includes its last second") << "to 2005-03-01" << QList<qint64>{1, 2};
     QTest::newRow("not equal") << "<>1" << QList<qint64>{3, 4, 6};
     QTest::newRow("less than") << "<2" << QList<qint64>{1, 2, 5};
@@ -104,9 +106,13 @@ void ReportTradeQueryTest::criteriaSelectTrades()
     // Never reported: another area, a deleted trade, a trade without symbol.
     j.trade(WorkArea::Practice, "2005-03-02", type, es);
     const auto deleted = j.trade(WorkArea::Actual, "2005-03-02", type, es);
-    data::Statement(j.db(), "UPDATE trade SET status = 'DELETED' WHERE trade_id = ?").bind(1, deleted).execute();
+    data::Statement(j.db(), "UPDATE trade SET status = 'DELETED' WHERE trade_id = ?")
+        .bind(1, deleted)
+        .execute();
     const auto noSymbol = j.trade(WorkArea::Actual, "2005-03-02", type, es);
-    data::Statement(j.db(), "UPDATE trade SET symbol_id = NULL WHERE trade_id = ?").bind(1, noSymbol).execute();
+    data::Statement(j.db(), "UPDATE trade SET symbol_id = NULL WHERE trade_id = ?")
+        .bind(1, noSymbol)
+        .execute();
 
     ReportCriteria c;
     if (criteria.contains("pc")) {

@@ -1,6 +1,7 @@
 // The income statement's figures.
 
 #include "reports/ReportIncStmt.h"
+
 #include "support/TestJournal.h"
 
 #include <QTest>
@@ -65,11 +66,12 @@ private slots:
 
 void ReportIncStmtTest::individualTrades()
 {
-    const ReportResult result =
-        incomeStatement({{"2005-03-01", "100"}, {"2005-03-02", "-50"}, {"2005-03-03", "30"}}, GroupBy::Trades);
+    const ReportResult result = incomeStatement(
+        {{"2005-03-01", "100"}, {"2005-03-02", "-50"}, {"2005-03-03", "30"}}, GroupBy::Trades);
     const ReportDataSet& rows = result.main();
     QCOMPARE(rows.name(), QStringLiteral("cdsIncStmt"));
-    QCOMPARE(values(rows, "title"), QStringList({"Income Statement", "Income Statement", "Income Statement"}));
+    QCOMPARE(values(rows, "title"),
+             QStringList({"Income Statement", "Income Statement", "Income Statement"}));
     QCOMPARE(values(rows, "dol_PL"), QStringList({"100", "-50", "30"}));
     QCOMPARE(values(rows, "cum_PL"), QStringList({"100", "50", "80"}));
     // No loss yet: no profit factor. Then |50 x 100 / (50 x -50)| = 2, and
@@ -89,8 +91,8 @@ void ReportIncStmtTest::smallProfitIsAWinOfNoDollars()
 {
     // Wins 100 and 0.40 (0 whole dollars), a loss of 50: average win rounded(100 / 2) =
     // 50, not 100, so the profit factor is |67 x 50 / (33 x -50)| instead of |67 x 100 / ...|.
-    const ReportResult result =
-        incomeStatement({{"2005-03-01", "100"}, {"2005-03-02", "0.40"}, {"2005-03-03", "-50"}}, GroupBy::Trades);
+    const ReportResult result = incomeStatement(
+        {{"2005-03-01", "100"}, {"2005-03-02", "0.40"}, {"2005-03-03", "-50"}}, GroupBy::Trades);
     QCOMPARE(values(result.main(), "dol_PL"), QStringList({"100", "0", "-50"}));
     QCOMPARE(values(result.main(), "profit_factor"), QStringList({"", "", "2.0303"}));
     // A row of 0 dollars has neither share.
@@ -140,12 +142,14 @@ void ReportIncStmtTest::progressAndCancel()
     }
     reports::ReportIncStmt report;
     QStringList statuses;
-    ReportProgress progress([&](const ProgressState& s) {
-        if (statuses.isEmpty() || statuses.last() != s.status) {
-            statuses << s.status;
-        }
-        return true;
-    }, 1);
+    ReportProgress progress(
+        [&](const ProgressState& s) {
+            if (statuses.isEmpty() || statuses.last() != s.status) {
+                statuses << s.status;
+            }
+            return true;
+        },
+        1);
     QCOMPARE(report.run(j.db(), {}, progress).main().rowCount(), std::size_t(9));
     QCOMPARE(statuses, QStringList({"Building Query...", "Fetching Data...", "Summarizing Data...",
                                     "Calculating %'s ..."}));
