@@ -13,8 +13,9 @@ namespace {
 
 // Divisions of the statement are done in floating point and rounded to the nearest
 // whole number, an exact half to the even one (std::nearbyint in the default rounding
-// mode). The quotient is formed first and then scaled, in that order, because that is
-// how the figures have always been computed and totals printed earlier must not move.
+// mode). A share is the quotient first, then times 100, in double precision: the order
+// decides the rare near-halves (23/40 x 100 lands just below 57.5 and gives 57, where
+// exact arithmetic would give 58), and every copy of the statement must print the same.
 std::int64_t rounded(double value)
 {
     return static_cast<std::int64_t>(std::nearbyint(value));
