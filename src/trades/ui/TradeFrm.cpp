@@ -112,6 +112,9 @@ void setBackground(QWidget* w, const QColor& color)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Button, color);
+    // Browsed values stay readable: read-only, not absent.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
     w->setPalette(p);
 }
 
@@ -602,7 +605,7 @@ void TfrmTrade::buildForm()
     memoNotes->setObjectName(QStringLiteral("memoNotes"));
     notesLayout->addWidget(memoNotes);
 
-    lblLocked = new QLabel(QStringLiteral("\U0001F512 locked: this sample trade illustrates the reports"), details);
+    lblLocked = new QLabel(QStringLiteral("Locked: this sample trade illustrates the reports"), details);
     lblLocked->setObjectName(QStringLiteral("lblLocked"));
     lblLocked->setStyleSheet(QStringLiteral("QLabel { color: #8a5a00; font-weight: bold; }"));
 
@@ -797,6 +800,9 @@ void TfrmTrade::buildProfitCenters()
             auto* box = new QCheckBox(pc.name, row);
             box->setObjectName(QStringLiteral("cdsTrades") + name);
             box->setGeometry(5, 4, 180, 17);
+            QPalette readable = box->palette();
+            readable.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x30, 0x30, 0x30));
+            box->setPalette(readable);
             auto* binder = new ui::CheckBoxBinder(box, &cdsTrades, name, m_prompter);
             binder->setAutoEdit(false);
             if (pc.locked) {
