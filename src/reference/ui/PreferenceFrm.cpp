@@ -532,6 +532,7 @@ void TfrmPreference::RefreshMonthYear()
     const Field& month = cdsPreference.FieldByName(column("symbol_mo"));
     cboMonth->setCurrentIndex(cboMonth->findText(month.Text()));
     cboYear->setEditText(cdsPreference.FieldByName(column("symbol_yr")).Text());
+    cboYear->lineEdit()->deselect(); // a highlighted year is unreadable while the box is disabled
 }
 
 void TfrmPreference::paintSample()
