@@ -2,6 +2,11 @@
 
 #include "MainFrm.h"
 #include "data/MainDM.h"
+#include "reference/ui/PreferenceFrm.h"
+#include "reference/ui/ProfitCenterFrm.h"
+#include "reference/ui/StatsLocatorFrm.h"
+#include "reference/ui/SymbolFrm.h"
+#include "reference/ui/TradeTypeFrm.h"
 #include "tools/ui/HiVolWorkSheet.h"
 #include "tools/ui/TradeFinderFrm.h"
 #include "tools/ui/WorkSheetFrm.h"
@@ -35,6 +40,23 @@ void RegisterChildWindows(TfrmMain& main, data::TdmMain& dm, Prompter& prompter)
     main.SetModalRunner(QStringLiteral("ActionToolHiVolWorkSheet"), [&dm](QWidget* parent) {
         tools::TfrmHiVolWorkSheet sheet(dm, parent);
         sheet.exec();
+    });
+
+    // Reference data.
+    main.SetChildFactory(ChildKind::Symbol, [&dm, &prompter](QWidget* owner) {
+        return new reference::ui::TfrmSymbol(owner, dm, prompter);
+    });
+    main.SetChildFactory(ChildKind::TradeType, [&dm, &prompter](QWidget* owner) {
+        return new reference::ui::TfrmTradeType(owner, dm, prompter);
+    });
+    main.SetChildFactory(ChildKind::ProfitCenter, [&dm, &prompter](QWidget* owner) {
+        return new reference::ui::TfrmProfitCenter(owner, dm, prompter);
+    });
+    main.SetChildFactory(ChildKind::Preferences, [&dm, &prompter](QWidget* owner) {
+        return new reference::ui::TfrmPreference(owner, dm, prompter);
+    });
+    main.SetChildFactory(ChildKind::StatsLocator, [&dm, &prompter](QWidget* owner) {
+        return new reference::ui::TfrmStatsLocator(owner, dm, prompter);
     });
 }
 
