@@ -2,6 +2,7 @@
 // and reader, printing the time of each pass. Large imports and exports must stay at
 // a few seconds; run a Release or RelWithDebInfo build.
 
+#include "BenchSupport.h"
 #include "common/Csv.h"
 
 #include <QFile>
@@ -13,19 +14,15 @@
 #include <cstdio>
 #include <string>
 
+using olv::bench::Clock;
+using olv::bench::secondsSince;
+
 namespace {
 
 constexpr int Rows = 1'000'000;
 constexpr int Fields = 16;
 // Every tenth row carries a comment that needs quotes, as real journals do.
 constexpr const char* QuotedComment = "faded the open, \"stopped\" out";
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 } // namespace
 

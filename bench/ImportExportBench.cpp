@@ -8,6 +8,7 @@
 // With "shuffled" as second argument the days of the file come in scrambled order, as
 // in a journal typed in late: the export then reads the table out of its stored order.
 
+#include "BenchSupport.h"
 #include "cli/Cli.h"
 
 #include <QCoreApplication>
@@ -23,21 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-long memoryKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stol(line.substr(std::string(field).size()));
-        }
-    }
-    return -1;
-}
+using olv::bench::Clock;
+using olv::bench::memoryKb;
+using olv::bench::secondsSince;
 
 void report(const char* step, double seconds)
 {

@@ -4,6 +4,7 @@
 // individual-trades report with its page count, and the CSV export of its rows.
 // Prints each time and the resident memory.
 
+#include "BenchSupport.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/ReferenceTables.h"
@@ -25,28 +26,9 @@
 
 using namespace olv;
 using namespace olv::data;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-long memoryKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stol(line.substr(std::string(field).size()));
-        }
-    }
-    return -1;
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-} // namespace
+using olv::bench::Clock;
+using olv::bench::memoryKb;
+using olv::bench::secondsSince;
 
 int main(int argc, char* argv[])
 {

@@ -2,6 +2,7 @@
 // trades (default 1,000,000; first argument to change) and runs RefreshTradeQuery.
 // Prints the fill time, each read's time and the resident memory before and after.
 
+#include "BenchSupport.h"
 #include "data/AppSettings.h"
 #include "data/MainDM.h"
 #include "data/ReferenceTables.h"
@@ -17,25 +18,9 @@
 #include <string>
 
 using namespace olv::data;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-long memoryKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stol(line.substr(std::string(field).size()));
-        }
-    }
-    return -1;
-}
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-} // namespace
+using olv::bench::Clock;
+using olv::bench::memoryKb;
+using olv::bench::secondsSince;
 
 int main(int argc, char* argv[])
 {

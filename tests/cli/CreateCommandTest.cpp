@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/StatsLocatorRows.h"
@@ -11,21 +12,8 @@ using namespace olv;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList& arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.code = cli::runCli(arguments, out, err);
-    return result;
-}
+using Run = test::CliRun;
+const auto run = test::runCli;
 
 int scalar(const data::Database& db, const char* sql)
 {

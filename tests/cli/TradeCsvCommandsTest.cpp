@@ -2,6 +2,7 @@
 // journals in temporary folders.
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "common/Csv.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
@@ -17,21 +18,8 @@ using namespace olv;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList& arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.code = cli::runCli(arguments, out, err);
-    return result;
-}
+using Run = test::CliRun;
+const auto run = test::runCli;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
