@@ -112,7 +112,8 @@ int TReportPageView::CalculatedZoom() const
     const double width = std::max(1, viewport()->width() - 2 * gap) / paper.width();
     const double height = std::max(1, viewport()->height() - 2 * gap) / paper.height();
     const double scale = m_mode == ZoomMode::PageWidth ? width : std::min(width, height);
-    return std::clamp(static_cast<int>(std::lround(scale * 100)), minZoom, maxZoom);
+    // Down, so that a fitted page never needs a scroll bar.
+    return std::clamp(static_cast<int>(std::floor(scale * 100)), minZoom, maxZoom);
 }
 
 void TReportPageView::SetPageColor(const QColor& color)
