@@ -55,7 +55,7 @@ struct SampleContract
     bool quarterly;  // expiries in Mar, Jun, Sep, Dec
 };
 
-// Real contract specifications; the margins are plausible round figures for samples.
+// Real contract terms; the margins are plausible round figures for samples.
 constexpr std::array<SampleContract, 10> contracts = {{
     {"ES", "E-mini S&P 500", "Equity Index", "50", "0.25", "index points", "12000", "5850", 34, 14, true},
     {"NQ", "E-mini Nasdaq-100", "Equity Index", "20", "0.25", "index points", "18000", "20400", 18, 40, true},

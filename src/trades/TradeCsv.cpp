@@ -118,7 +118,7 @@ struct TradeCsvParser::Impl
     {
         data::RowId typeId = 0;
         data::RowId symbolId = 0;
-        SymbolSpec spec;
+        SymbolSpec terms;
     };
 
     QString source;
@@ -290,7 +290,7 @@ TradeCsvParser::TradeCsvParser(const data::Database& db, data::WorkArea area, co
         if (!added && candidate.betterThan(it->second)) {
             it->second = candidate;
         }
-        // A specification value left empty counts as 0, as an empty field does in the window.
+        // A contract value left empty counts as 0, as an empty field does in the window.
         d.specs.emplace(symbol.symbol_id, SymbolSpec{symbol.valuation.value_or(Currency()),
                                                      symbol.slippage.value_or(Currency()),
                                                      symbol.initial_margin.value_or(Currency())});
@@ -379,7 +379,7 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
         inputs.exit = t.exit_price.value_or(Currency());
         inputs.capital = t.capital.value_or(Currency());
         inputs.isShort = t.isShort();
-        inputs.symbol = symbol.spec;
+        inputs.symbol = symbol.terms;
         inputs.rtCommission = d.rtCommission;
         TradeFigures figures;
         try {

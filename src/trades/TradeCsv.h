@@ -40,7 +40,7 @@ inline constexpr std::array<std::string_view, 20> tradeCsvColumns = {
 ///
 /// The five figures (commision, slippage, margin, profit, percent_capital) are taken as
 /// given when the field has a value and computed by CalcTrade when the column is
-/// missing or the field empty, from the symbol's specification and the preference's
+/// missing or the field empty, from the symbol's contract terms and the preference's
 /// round-turn commission, as the trade window does for a new trade. A given commission
 /// enters the computed profit like a commission typed into the window; a given profit
 /// with an empty share of capital gets the share of that profit.

@@ -8,15 +8,15 @@ void CalcTrade(const TradeInputs& in, TradeFigures& figures, bool& recalcCosts)
 {
     const bool priced = in.contracts > 0 && in.symbol.has_value();
     if (priced) {
-        const SymbolSpec& spec = *in.symbol;
+        const SymbolSpec& terms = *in.symbol;
         if (recalcCosts) {
             figures.commision = in.rtCommission.times(in.contracts);
             // valuation x points is one rounding of an exact 128-bit product, which is
             // what an 80-bit extended computation of the same scaled values yields.
-            figures.slippage = spec.valuation.multipliedBy(spec.slippage.times(2 * static_cast<std::int64_t>(in.contracts)));
+            figures.slippage = terms.valuation.multipliedBy(terms.slippage.times(2 * static_cast<std::int64_t>(in.contracts)));
         }
         recalcCosts = false;
-        figures.margin = spec.initial_margin.times(in.contracts);
+        figures.margin = terms.initial_margin.times(in.contracts);
     } else {
         figures.commision.reset();
         figures.slippage.reset();

@@ -137,7 +137,7 @@ QWidget* TfrmSymbol::buildDetails()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* group = new QGroupBox(QStringLiteral("Contract Specification"), panel);
+    auto* group = new QGroupBox(QStringLiteral("Contract Terms"), panel);
     group->setObjectName(QStringLiteral("gbDetails"));
     auto* form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace olv::reference::ui {
 
-/// The symbols window: the traded contracts with their specification (valuation per
+/// The symbols window: the traded contracts with their contract terms (valuation per
 /// point, initial margin, slippage) and a test calculator that shows what one contract
 /// bought at an entry price and sold at a close price would make with the current
 /// symbol's valuation.
