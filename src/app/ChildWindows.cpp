@@ -7,6 +7,7 @@
 #include "reference/ui/StatsLocatorFrm.h"
 #include "reference/ui/SymbolFrm.h"
 #include "reference/ui/TradeTypeFrm.h"
+#include "reports/ui/ReportIncStmt.h"
 #include "tools/ui/HiVolWorkSheet.h"
 #include "tools/ui/TradeFinderFrm.h"
 #include "tools/ui/WorkSheetFrm.h"
@@ -40,6 +41,13 @@ void RegisterChildWindows(TfrmMain& main, data::TdmMain& dm, Prompter& prompter)
     main.SetModalRunner(QStringLiteral("ActionToolHiVolWorkSheet"), [&dm](QWidget* parent) {
         tools::TfrmHiVolWorkSheet sheet(dm, parent);
         sheet.exec();
+    });
+
+    // Reports: each action makes its report object, runs it until the user stops
+    // re-running it, and frees it.
+    main.SetModalRunner(QStringLiteral("ActionReportIncome"), [&dm, &prompter](QWidget*) {
+        auto report = reporting::ui::TReportObj::CreateReport<reports::ui::TReportIncStmt>(dm, prompter);
+        reporting::ui::RunReportAction(*report, prompter);
     });
 
     // Reference data.

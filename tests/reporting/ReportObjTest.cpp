@@ -378,6 +378,14 @@ void ReportObjTest::cancelInTheProgressWindowStopsTheReport()
     QObject::disconnect(report->Progress.get(), &TfrmProgress::StatusShown, nullptr, nullptr);
     QCOMPARE(report->Run(), false);
     QCOMPARE(driver.viewerShown, 1);
+
+    // The report action shows the cancel as an error message and ends.
+    QObject::connect(report->Progress.get(), &TfrmProgress::StatusShown, report->Progress.get(),
+                     [&](const QString&) { report->Progress->lpsBtnCancel->click(); });
+    RunReportAction(*report, world.prompter);
+    QCOMPARE(world.prompter.messages(), QStringList{QStringLiteral("Report Canceled")});
+    QCOMPARE(world.prompter.prompts.last().icon, PromptIcon::Error);
+    QCOMPARE(driver.viewerShown, 1);
 }
 
 void ReportObjTest::symbolListFollowsTheTradeType()

@@ -158,6 +158,18 @@ bool TReportObj::Run()
     }
 }
 
+void RunReportAction(TReportObj& report, Prompter& prompter)
+{
+    try {
+        while (report.Run()) {
+        }
+    } catch (const EProgressCanceled& canceled) {
+        prompter.message(canceled.message(), PromptIcon::Error, PromptButtons::Ok);
+    } catch (const std::exception& error) {
+        prompter.message(QString::fromUtf8(error.what()), PromptIcon::Error, PromptButtons::Ok);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TComputedReport::TComputedReport(data::TdmMain& dm, Prompter& prompter,

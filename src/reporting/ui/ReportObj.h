@@ -108,6 +108,11 @@ private:
     DialogRunner m_runDialog;
 };
 
+/// The body of a report action: runs report until Run returns false. An error that
+/// leaves Run (a cancelled progress window's "Report Canceled", a database error) ends
+/// the action and is shown to the user as an error message.
+void RunReportAction(TReportObj& report, Prompter& prompter);
+
 /// A report whose rows come from a ReportComputation over the report trade query and
 /// whose printed form is a ReportLayout: the two common criteria pages, the query with
 /// its progress stages, the computation, and the band renderer in the viewer. A report
