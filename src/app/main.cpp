@@ -80,7 +80,9 @@ int main(int argc, char* argv[])
         main->setSlideAnimation(false);
         QTimer::singleShot(1500, main, [main, shots] {
             main->grab().save(QDir(shots).filePath(QStringLiteral("main-window.png")));
-            QCoreApplication::quit();
+            // exit(), not quit(): quit() closes the windows first, and the main window
+            // would ask "Exit?" with nobody there to answer.
+            QCoreApplication::exit(0);
         });
     }
     return QApplication::exec();
