@@ -8,6 +8,7 @@
 #include "common/ui/LbSpeedButton.h"
 #include "data/AppSettings.h"
 #include "data/MainDM.h"
+#include "reporting/ui/GraphFrm.h"
 #include "reporting/ui/ReportGroupByPg.h"
 #include "reporting/ui/ReprtSearchByPg.h"
 #include "reports/ui/ReportIncStmt.h"
@@ -87,6 +88,7 @@ struct Driver
 {
     std::function<void(TfrmReportWiz&)> wizard = [](TfrmReportWiz& w) { click(w, "lpsBtnCancel"); };
     std::function<void(TfrmReport&)> viewer = [](TfrmReport& v) { click(v, "lpsBtnClose"); };
+    std::function<void(QDialog&)> other = [](QDialog&) {};
     int wizardShown = 0;
     int viewerShown = 0;
 
@@ -101,6 +103,8 @@ struct Driver
             } else if (auto* v = qobject_cast<TfrmReport*>(&dialog)) {
                 ++viewerShown;
                 viewer(*v);
+            } else {
+                other(dialog);
             }
             dialog.hide();
             return dialog.result();
@@ -166,6 +170,21 @@ void ReportObjTest::wizardWalksPagesWithTheirButtons()
         click(w, "lpsBtnNext");
         click(w, "lpsBtnFinish");
     };
+    // The viewer's graph button charts the rows just computed with the report's graph list.
+    QStringList graphCriteria;
+    driver.viewer = [](TfrmReport& v) {
+        click(v, "lpsBtnGraph");
+        click(v, "lpsBtnClose");
+    };
+    driver.other = [&](QDialog& dialog) {
+        auto* graph = qobject_cast<TfrmGraph*>(&dialog);
+        QVERIFY(graph);
+        for (int i = 0; i < graph->cboCriteria->count(); ++i) {
+            graphCriteria << graph->cboCriteria->itemText(i);
+        }
+        QCOMPARE(graph->PageCount(), 1);
+        click(*graph, "lpsBtnClose");
+    };
     auto report = makeReport(world, driver);
     QCOMPARE(report->Wizard->windowTitle(), QStringLiteral("Income Statement"));
     QCOMPARE(report->SearchPage()->lblBusOrg->text(), QStringLiteral("Actual Business Organization"));
@@ -179,6 +198,8 @@ void ReportObjTest::wizardWalksPagesWithTheirButtons()
     QCOMPARE(driver.viewerShown, 1);
     QVERIFY(report->OutputData);
     QCOMPARE(report->OutputData->rowCount(), std::size_t(3));
+    QCOMPARE(graphCriteria, report->GraphCaptions);
+    QCOMPARE(graphCriteria.size(), 7);
 }
 
 void ReportObjTest::cancellingTheWizardEndsTheRun_data()

@@ -1,5 +1,6 @@
 #include "ReportObj.h"
 
+#include "GraphFrm.h"
 #include "ReportGroupByPg.h"
 #include "ReprtSearchByPg.h"
 #include "common/Prompter.h"
@@ -40,6 +41,18 @@ void TReportObj::setup()
     Wizard->OnBack = [this] { PriorPage(); };
     Wizard->OnCancel = [this] { CancelWizard(); };
     SetupPages();
+    // The graph window charts the rows of the last run, one field of the graph lists at a time.
+    if (!GraphFields.isEmpty()) {
+        Viewer->SetGraphOpener([this](TfrmReport& viewer) {
+            if (!OutputData) {
+                return;
+            }
+            TfrmGraph graph(*OutputData, GraphFields, GraphCaptions, m_dm.WorkArea, m_dm.Settings(),
+                            m_prompter, &viewer);
+            graph.setWindowState(graph.windowState() | Qt::WindowMaximized);
+            runDialog(graph);
+        });
+    }
 }
 
 void TReportObj::addPage(const QString& title, std::unique_ptr<TfrmRptWizBasePg> page)
