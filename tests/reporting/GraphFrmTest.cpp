@@ -143,7 +143,8 @@ void GraphFrmTest::defaultsShowAllPointsOnOnePage()
     QCOMPARE(g.form->SeriesColor(), QColor(Qt::red));
     QVERIFY(g.form->cbDates->isHidden());
     QVERIFY(g.form->Chart()->title().contains(QStringLiteral("Actual Business Organization")));
-    QVERIFY(g.form->Chart()->title().contains(QStringLiteral("Income Statement   [ $ P/L ]")));
+    QVERIFY(g.form->Chart()->title().contains(
+        QStringLiteral("Income&nbsp;Statement&nbsp;&nbsp;&nbsp;[&nbsp;$&nbsp;P/L&nbsp;]")));
 }
 
 void GraphFrmTest::criteriaBeyondTheListOpensOnTheFirstField()

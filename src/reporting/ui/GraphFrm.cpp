@@ -236,10 +236,13 @@ void TfrmGraph::Rebuild()
     m_chart->setTitleBrush(QColor(0, 0, 128));
     const QString rowTitle =
         m_data.rowCount() > 0 && m_data.find(u"title") ? m_data.at(u"title").text(0) : QString();
+    // The title is rich text: the spaces around the value's name must not collapse.
+    const QString valueLine =
+        (rowTitle + QStringLiteral("   [ ") + cboCriteria->currentText() + QStringLiteral(" ]"))
+            .toHtmlEscaped()
+            .replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     m_chart->setTitle((m_workArea + QStringLiteral(" Business Organization")).toHtmlEscaped() +
-                      QStringLiteral("<br>") +
-                      (rowTitle + QStringLiteral("   [ ") + cboCriteria->currentText() + QStringLiteral(" ]"))
-                          .toHtmlEscaped());
+                      QStringLiteral("<br>") + valueLine);
     m_chart->legend()->hide();
     connect(m_chart, &QChart::plotAreaChanged, this, &TfrmGraph::placeMarks);
     apply3D();
@@ -313,6 +316,8 @@ void TfrmGraph::fillPage()
     }
     auto* left = new QValueAxis;
     left->setTitleText(caption);
+    left->setLabelFormat(values && values->type() == FieldType::Double ? QStringLiteral("%.2f")
+                                                                       : QStringLiteral("%.0f"));
     m_chart->addAxis(bottom, Qt::AlignBottom);
     m_chart->addAxis(left, Qt::AlignLeft);
 

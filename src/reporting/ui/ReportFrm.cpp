@@ -109,7 +109,11 @@ int TReportPageView::CalculatedZoom() const
         return m_percent;
     }
     const QSizeF paper = m_renderer->setup().paperPoints() * (logicalDpiX() / 72.0);
-    const double width = std::max(1, viewport()->width() - 2 * gap) / paper.width();
+    // Fitting the width leaves room for the vertical scroll bar that a tall page brings.
+    const int scrollBar = m_mode == ZoomMode::PageWidth && !verticalScrollBar()->isVisible()
+                              ? verticalScrollBar()->sizeHint().width()
+                              : 0;
+    const double width = std::max(1, viewport()->width() - scrollBar - 2 * gap) / paper.width();
     const double height = std::max(1, viewport()->height() - 2 * gap) / paper.height();
     const double scale = m_mode == ZoomMode::PageWidth ? width : std::min(width, height);
     // Down, so that a fitted page never needs a scroll bar.
