@@ -17,6 +17,10 @@ TfrmProgress::TfrmProgress(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Building Report..."));
+    // Shown without a modal loop, yet it blocks the other windows: pending events are
+    // processed while it is up, and a click on the main window then must not start a
+    // second report or close the journal under the running one.
+    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     pbTotal = new QProgressBar(this);
     pbTotal->setObjectName(QStringLiteral("pbTotal"));
