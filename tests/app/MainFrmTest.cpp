@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "app/AboutFrm.h"
+#include "app/ChildWindows.h"
 #include "app/DisclaimerFrm.h"
 #include "app/MainFrm.h"
 #include "common/ui/ChildForm.h"
@@ -94,6 +95,8 @@ private slots:
     void exitQuestion();
     void unbuiltWindowsSayNotAvailable_data();
     void unbuiltWindowsSayNotAvailable();
+    void registeredWindowsOpenFromTheirActions_data();
+    void registeredWindowsOpenFromTheirActions();
     void backupResultsBecomeMessages();
     void calculatorTriesTheDesktopCalculators();
     void helpPagesOpenBelowTheBaseAddress();
@@ -225,7 +228,7 @@ void MainFrmTest::unbuiltWindowsSayNotAvailable_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
     QTest::newRow("hosted window") << "ActionTrade" << "Trades is not available yet.";
-    QTest::newRow("report") << "ActionReportIncome" << "Income Statement is not available yet.";
+    QTest::newRow("report") << "ActionReportDrawdownAnal" << "Drawdown Analysis is not available yet.";
     QTest::newRow("worksheet") << "ActionToolHiVolWorkSheet" << "High-Volatility Worksheet is not available yet.";
 }
 
@@ -238,6 +241,46 @@ void MainFrmTest::unbuiltWindowsSayNotAvailable()
     QCOMPARE(f.prompter.messages(), QStringList{message});
     QVERIFY(!f.button("lbsBtnTrade")->Down());
     QVERIFY(!f.main.findChild<QWidget*>(QStringLiteral("pnlSlide"))->isVisible());
+}
+
+// The program's own registration: each action opens its real window in the sliding
+// panel, with its side-bar button down, and asks nothing on a journal at rest.
+void MainFrmTest::registeredWindowsOpenFromTheirActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("formName");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("trades") << "ActionTrade" << int(ChildKind::Trade) << "frmTrade" << "lbsBtnTrade";
+    QTest::newRow("trade finder") << "ActionTradeFinder" << int(ChildKind::TradeFinder) << "frmTradeFinder"
+                                  << "LbsbtnTradeFinder";
+    QTest::newRow("symbols") << "ActionSymbol" << int(ChildKind::Symbol) << "frmSymbol" << "lbsbtnSymbol";
+    QTest::newRow("trade types") << "ActionTradeType" << int(ChildKind::TradeType) << "frmTradeType"
+                                 << "lbsbtnTradeType";
+    QTest::newRow("profit centers") << "ActionBusinessOrganization" << int(ChildKind::ProfitCenter)
+                                    << "frmProfitCenter" << "lbsbtnProfitCenter";
+    QTest::newRow("preferences") << "ActionPreferences" << int(ChildKind::Preferences) << "frmPreference"
+                                 << "lbsBtnPreferences";
+    QTest::newRow("statistics locator") << "ActionStatsLoc" << int(ChildKind::StatsLocator) << "frmStatsLocator"
+                                        << "lbsBtnStatsLocator";
+}
+
+void MainFrmTest::registeredWindowsOpenFromTheirActions()
+{
+    QFETCH(QString, action);
+    QFETCH(int, kind);
+    QFETCH(QString, formName);
+    QFETCH(QString, button);
+    MainFixture f;
+    RegisterChildWindows(f.main, f.dm, f.prompter);
+    f.find("ActionWAPractice")->trigger();
+    f.main.findChild<QAction*>(action)->trigger();
+    ChildForm* form = f.main.Child(ChildKind(kind));
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), formName);
+    QCOMPARE(f.main.ActivePanel.data(), form->pnlClient());
+    QVERIFY(f.button(qPrintable(button))->Down());
+    QCOMPARE(f.prompter.messages(), QStringList());
 }
 
 void MainFrmTest::backupResultsBecomeMessages()
