@@ -62,20 +62,29 @@ void writeSymbolChanges(const Database& db, const std::vector<SymbolChange>& cha
     tx.commit();
 }
 
-void writeTradeTypeChanges(const Database& db, const std::vector<TradeTypeChange>& changes)
+namespace {
+
+// Trade types and profit centers have the same shape: a code or name, a description,
+// the status and the work-area flags. Table and column names are constants of this
+// file, never input.
+template <typename Change, typename Code, typename Id>
+void writeNamedRows(const Database& db, const std::string& table, const std::string& codeColumn,
+                    const std::string& idColumn, const std::vector<Change>& changes, Code code, Id id)
 {
     Transaction tx(db);
-    Statement insert(db, "INSERT INTO trade_type (type_code, description, status, locked, actual, practice, "
-                         "hypothetical, prior_trades) VALUES (?, ?, ?, 0, ?, ?, ?, ?)");
-    Statement update(db, "UPDATE trade_type SET type_code = ?, description = ?, status = ?, actual = ?, "
-                         "practice = ?, hypothetical = ?, prior_trades = ? WHERE trade_type_id = ?");
-    for (const TradeTypeChange& change : changes) {
-        const data::TradeTypeRow& row = change.row;
-        Statement& s = change.kind == TradeTypeChange::Kind::Insert ? insert : update;
-        s.bind(1, row.type_code).bind(2, row.description).bind(3, row.status);
-        bindFlags(s, 4, row.flags);
-        if (change.kind == TradeTypeChange::Kind::Update) {
-            s.bind(8, row.trade_type_id);
+    Statement insert(db, "INSERT INTO " + table + " (" + codeColumn +
+                             ", description, status, locked, actual, practice, hypothetical, prior_trades) "
+                             "VALUES (?, ?, ?, 0, ?, ?, ?, ?)");
+    Statement update(db, "UPDATE " + table + " SET " + codeColumn +
+                             " = ?, description = ?, status = ?, actual = ?, practice = ?, hypothetical = ?, "
+                             "prior_trades = ? WHERE " + idColumn + " = ?");
+    for (const Change& change : changes) {
+        const bool inserting = change.kind == Change::Kind::Insert;
+        Statement& s = inserting ? insert : update;
+        s.bind(1, code(change.row)).bind(2, change.row.description).bind(3, change.row.status);
+        bindFlags(s, 4, change.row.flags);
+        if (!inserting) {
+            s.bind(8, id(change.row));
         }
         s.execute();
         s.reset();
@@ -83,25 +92,22 @@ void writeTradeTypeChanges(const Database& db, const std::vector<TradeTypeChange
     tx.commit();
 }
 
+} // namespace
+
+void writeTradeTypeChanges(const Database& db, const std::vector<TradeTypeChange>& changes)
+{
+    writeNamedRows(
+        db, "trade_type", "type_code", "trade_type_id", changes,
+        [](const data::TradeTypeRow& row) { return row.type_code; },
+        [](const data::TradeTypeRow& row) { return row.trade_type_id; });
+}
+
 void writeProfitCenterChanges(const Database& db, const std::vector<ProfitCenterChange>& changes)
 {
-    Transaction tx(db);
-    Statement insert(db, "INSERT INTO profit_center (name, description, status, locked, actual, practice, "
-                         "hypothetical, prior_trades) VALUES (?, ?, ?, 0, ?, ?, ?, ?)");
-    Statement update(db, "UPDATE profit_center SET name = ?, description = ?, status = ?, actual = ?, "
-                         "practice = ?, hypothetical = ?, prior_trades = ? WHERE profit_center_id = ?");
-    for (const ProfitCenterChange& change : changes) {
-        const data::ProfitCenterRow& row = change.row;
-        Statement& s = change.kind == ProfitCenterChange::Kind::Insert ? insert : update;
-        s.bind(1, row.name).bind(2, row.description).bind(3, row.status);
-        bindFlags(s, 4, row.flags);
-        if (change.kind == ProfitCenterChange::Kind::Update) {
-            s.bind(8, row.profit_center_id);
-        }
-        s.execute();
-        s.reset();
-    }
-    tx.commit();
+    writeNamedRows(
+        db, "profit_center", "name", "profit_center_id", changes,
+        [](const data::ProfitCenterRow& row) { return row.name; },
+        [](const data::ProfitCenterRow& row) { return row.profit_center_id; });
 }
 
 void deleteSymbol(const Database& db, RowId symbolId, data::WorkArea current)
