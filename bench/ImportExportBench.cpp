@@ -70,12 +70,13 @@ bool writeTrades(const QString& path, long count, bool shuffled)
         const int minute = 9 * 60 + static_cast<int>(i % 400);
         const long cents = 7000 + (i * 37) % 900;
         const long move = (i * 13) % 120 - 55;
-        std::fprintf(file, "%04d-%02d-%02d %02d:%02d:00,Energy,CL,%s,%d,%d,%ld,%ld.%02ld,%ld.%02ld,25000,,,,,,%s,%s\n",
-                     day.year(), day.month(), day.day(), minute / 60, minute % 60, i % 5 ? "Buy" : "Sell",
-                     static_cast<int>(i % 12) + 1, day.year() + 1, i % 3 + 1, cents / 100, cents % 100,
-                     (cents + move) / 100, (cents + move) % 100,
-                     i % 10 ? "faded the open and reversed at the high" : "\"stopped out, then \"\"chased\"\"\"",
-                     i % 10 ? "" : "Scalps");
+        std::fprintf(
+            file, "%04d-%02d-%02d %02d:%02d:00,Energy,CL,%s,%d,%d,%ld,%ld.%02ld,%ld.%02ld,25000,,,,,,%s,%s\n",
+            day.year(), day.month(), day.day(), minute / 60, minute % 60, i % 5 ? "Buy" : "Sell",
+            static_cast<int>(i % 12) + 1, day.year() + 1, i % 3 + 1, cents / 100, cents % 100,
+            (cents + move) / 100, (cents + move) % 100,
+            i % 10 ? "faded the open and reversed at the high" : "\"stopped out, then \"\"chased\"\"\"",
+            i % 10 ? "" : "Scalps");
     }
     return std::fclose(file) == 0;
 }
@@ -105,7 +106,8 @@ int main(int argc, char* argv[])
         file.write("type_code,symbol_code,symbol,valuation,initial_margin,slippage,quoted_in,actual,practice,"
                    "hypothetical,prior_trades\nEnergy,CL,Crude Oil,1000,6000,0.01,USD/bbl,1,1,1,1\n");
     }
-    if (!runCommand({"create", "--db", db, "--empty"}) || !runCommand({"import-symbols", "--db", db, symbols})) {
+    if (!runCommand({"create", "--db", db, "--empty"}) ||
+        !runCommand({"import-symbols", "--db", db, symbols})) {
         return 1;
     }
     report("journal made", 0);

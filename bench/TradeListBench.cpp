@@ -36,21 +36,24 @@ int main(int argc, char* argv[])
         Database db(path, settings.databasePassword(), Database::Mode::CreateNew);
         createSchema(db);
         Transaction tx(db);
-        const RowId type = insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
+        const RowId type =
+            insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
         SymbolRow es;
         es.trade_type_id = type;
         es.symbol_code = QStringLiteral("ES");
         es.flags = WorkAreaFlags::all();
         const RowId symbol = insertSymbol(db, es);
-        Statement insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
-                             "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
-                             "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
-                             "(?, ?, ?, ?, ?, 3, 2026, 2, 10002500, 10027500, 90000, 500000, 70000000, 2410000, "
-                             "200000000, 1.205, '', 'ACTIVE', 0)");
+        Statement insert(
+            db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
+                "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
+                "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
+                "(?, ?, ?, ?, ?, 3, 2026, 2, 10002500, 10027500, 90000, 500000, 70000000, 2410000, "
+                "200000000, 1.205, '', 'ACTIVE', 0)");
         // Nine in ten trades in the measured work area, the rest in another one.
         for (long i = 0; i < trades + trades / 9; ++i) {
             const int day = static_cast<int>(i % 2600);
-            const QString when = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
+            const QString when =
+                QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
             insert.bind(1, i < trades ? "Actual" : "Practice").bind(2, type).bind(3, symbol).bind(4, when);
             insert.bind(5, (i % 2) ? "Sell" : "Buy");
             insert.execute();
@@ -58,7 +61,8 @@ int main(int argc, char* argv[])
         }
         tx.commit();
     }
-    std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9, secondsSince(start));
+    std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9,
+                secondsSince(start));
 
     TdmMain dm(settings, path);
     dm.OpenDatabase();

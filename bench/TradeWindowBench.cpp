@@ -39,24 +39,31 @@ int main(int argc, char* argv[])
         Database db(path, settings.databasePassword(), Database::Mode::CreateNew);
         createSchema(db);
         Transaction tx(db);
-        const RowId type = insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
+        const RowId type =
+            insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
         SymbolRow es;
         es.trade_type_id = type;
         es.symbol_code = QStringLiteral("ES");
         es.flags = WorkAreaFlags::all();
         const RowId symbol = insertSymbol(db, es);
         for (const char* name : {"Day trades", "Swing", "News"}) {
-            insertProfitCenter(db, {0, QString::fromLatin1(name), {}, statusActive, false, WorkAreaFlags::all()});
+            insertProfitCenter(db,
+                               {0, QString::fromLatin1(name), {}, statusActive, false, WorkAreaFlags::all()});
         }
-        Statement insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
-                             "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
-                             "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
-                             "(?, ?, ?, ?, ?, 3, 2026, 2, 10002500, 10027500, 90000, 500000, 70000000, 2410000, "
-                             "200000000, 1.205, '', 'ACTIVE', 0)");
+        Statement insert(
+            db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
+                "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
+                "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
+                "(?, ?, ?, ?, ?, 3, 2026, 2, 10002500, 10027500, 90000, 500000, 70000000, 2410000, "
+                "200000000, 1.205, '', 'ACTIVE', 0)");
         for (long i = 0; i < trades; ++i) {
             const QString when = QDate(2016, 1, 1).addDays(static_cast<int>(i % 2600)).toString(Qt::ISODate) +
                                  QStringLiteral(" 10:30:00");
-            insert.bind(1, "Actual").bind(2, type).bind(3, symbol).bind(4, when).bind(5, (i % 2) ? "Sell" : "Buy");
+            insert.bind(1, "Actual")
+                .bind(2, type)
+                .bind(3, symbol)
+                .bind(4, when)
+                .bind(5, (i % 2) ? "Sell" : "Buy");
             insert.execute();
             insert.reset();
         }
@@ -82,7 +89,8 @@ int main(int argc, char* argv[])
     // Scrolling: jump through the list a hundred times, painting each page.
     const auto scrollStart = Clock::now();
     for (int i = 0; i < 100; ++i) {
-        window->DBGrid1->scrollTo(window->DBGrid1->model()->index(static_cast<int>((trades - 1) * i / 99), 0));
+        window->DBGrid1->scrollTo(
+            window->DBGrid1->model()->index(static_cast<int>((trades - 1) * i / 99), 0));
         window->DBGrid1->viewport()->repaint();
     }
     const double scrolled = secondsSince(scrollStart);

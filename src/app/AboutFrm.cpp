@@ -37,7 +37,8 @@ TfrmAbout::TfrmAbout(Prompter& prompter, QString homePage, QWidget* parent) : QD
     auto* version = named(new QLabel(AppVersion, this), "lblProductVersion");
     auto* build = named(new QLabel(AppBuild, this), "lblBuildVersion");
     auto* copyright = named(new QLabel(AppCopyright, this), "lblCopyright");
-    auto* comments = named(new QLabel(QStringLiteral("Money Management Software for Traders."), this), "lblComments");
+    auto* comments =
+        named(new QLabel(QStringLiteral("Money Management Software for Traders."), this), "lblComments");
     auto* appType = named(new QLabel(AppName, this), "lblAppType");
     auto* site = new TClickLabel(homePage, this);
     site->setObjectName(QStringLiteral("lblWebSite"));

@@ -39,11 +39,33 @@ using ui::TLbSpeedButton;
 namespace {
 
 // Indexes into ImageList2 (side bar, menus and the command buttons of hosted windows).
-enum Image {
-    imgTrade, imgFinder, imgTradeType, imgSymbol, imgProfitCenter, imgStatsLocator, imgPreferences,
-    imgActual, imgPractice, imgHypothetical, imgPriorTrades,
-    imgReport, imgBackup, imgRestore, imgCalculator, imgWorksheet, imgHelp, imgWeb, imgAbout, imgExit,
-    imgNew, imgSave, imgCancel, imgDelete, imgClose
+enum Image
+{
+    imgTrade,
+    imgFinder,
+    imgTradeType,
+    imgSymbol,
+    imgProfitCenter,
+    imgStatsLocator,
+    imgPreferences,
+    imgActual,
+    imgPractice,
+    imgHypothetical,
+    imgPriorTrades,
+    imgReport,
+    imgBackup,
+    imgRestore,
+    imgCalculator,
+    imgWorksheet,
+    imgHelp,
+    imgWeb,
+    imgAbout,
+    imgExit,
+    imgNew,
+    imgSave,
+    imgCancel,
+    imgDelete,
+    imgClose
 };
 
 const QString settingsSection = QStringLiteral("SETTINGS");
@@ -73,8 +95,8 @@ void drawTags(QPainter& p, int s)
 void drawChart(QPainter& p, int s)
 {
     p.drawLine(QPointF(s * 0.15, s * 0.85), QPointF(s * 0.85, s * 0.85));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.15, s * 0.7), QPointF(s * 0.4, s * 0.45), QPointF(s * 0.6, s * 0.6),
-                              QPointF(s * 0.85, s * 0.2)}));
+    p.drawPolyline(QPolygonF({QPointF(s * 0.15, s * 0.7), QPointF(s * 0.4, s * 0.45),
+                              QPointF(s * 0.6, s * 0.6), QPointF(s * 0.85, s * 0.2)}));
 }
 void drawTarget(QPainter& p, int s)
 {
@@ -100,13 +122,15 @@ void drawBook(QPainter& p, int s)
 void drawArrowDown(QPainter& p, int s)
 {
     p.drawLine(QPointF(s * 0.5, s * 0.15), QPointF(s * 0.5, s * 0.65));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.3, s * 0.45), QPointF(s * 0.5, s * 0.65), QPointF(s * 0.7, s * 0.45)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.3, s * 0.45), QPointF(s * 0.5, s * 0.65), QPointF(s * 0.7, s * 0.45)}));
     p.drawLine(QPointF(s * 0.2, s * 0.85), QPointF(s * 0.8, s * 0.85));
 }
 void drawArrowUp(QPainter& p, int s)
 {
     p.drawLine(QPointF(s * 0.5, s * 0.65), QPointF(s * 0.5, s * 0.15));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.3, s * 0.35), QPointF(s * 0.5, s * 0.15), QPointF(s * 0.7, s * 0.35)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.3, s * 0.35), QPointF(s * 0.5, s * 0.15), QPointF(s * 0.7, s * 0.35)}));
     p.drawLine(QPointF(s * 0.2, s * 0.85), QPointF(s * 0.8, s * 0.85));
 }
 void drawKeypad(QPainter& p, int s)
@@ -153,7 +177,8 @@ void drawDoor(QPainter& p, int s)
 {
     p.drawRect(QRectF(s * 0.2, s * 0.12, s * 0.4, s * 0.76));
     p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.88, s * 0.5));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.75, s * 0.38), QPointF(s * 0.88, s * 0.5), QPointF(s * 0.75, s * 0.62)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.75, s * 0.38), QPointF(s * 0.88, s * 0.5), QPointF(s * 0.75, s * 0.62)}));
 }
 
 // A work area's badge: a filled rounded square in its colour with its initial.
@@ -285,7 +310,8 @@ void TfrmMain::buildImages()
     ImageList1.add(QStringLiteral("edit-find"), drawLens, ink);
 }
 
-QAction* TfrmMain::makeAction(const char* name, const QString& caption, int image, const QKeySequence& shortcut)
+QAction* TfrmMain::makeAction(const char* name, const QString& caption, int image,
+                              const QKeySequence& shortcut)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
@@ -307,7 +333,8 @@ void TfrmMain::buildActions()
             try {
                 handler();
             } catch (const std::exception& error) {
-                m_prompter.message(QString::fromUtf8(error.what()), PromptIcon::Error, PromptButtons::Ok, AppTitle);
+                m_prompter.message(QString::fromUtf8(error.what()), PromptIcon::Error, PromptButtons::Ok,
+                                   AppTitle);
             }
         });
         return action;
@@ -315,15 +342,18 @@ void TfrmMain::buildActions()
 
     m_workAreaGroup = new QActionGroup(this);
     m_workAreaGroup->setExclusive(true);
-    const std::array<std::pair<const char*, QString>, 4> areas = {{{"ActionWAActual", QStringLiteral("Actual")},
-                                                                   {"ActionWAPractice", QStringLiteral("Practice")},
-                                                                   {"ActionWAHypothetical", QStringLiteral("Hypothetical")},
-                                                                   {"ActionWAPriorTrades", QStringLiteral("Prior Trades")}}};
-    const std::array<const char*, 4> areaButtons = {"lbsbtnActual", "lbsbtnPractice", "lbsbtnHypothetical", "lbsbtnPriorTrades"};
+    const std::array<std::pair<const char*, QString>, 4> areas = {
+        {{"ActionWAActual", QStringLiteral("Actual")},
+         {"ActionWAPractice", QStringLiteral("Practice")},
+         {"ActionWAHypothetical", QStringLiteral("Hypothetical")},
+         {"ActionWAPriorTrades", QStringLiteral("Prior Trades")}}};
+    const std::array<const char*, 4> areaButtons = {"lbsbtnActual", "lbsbtnPractice", "lbsbtnHypothetical",
+                                                    "lbsbtnPriorTrades"};
     for (int i = 0; i < 4; ++i) {
         QAction* action = makeAction(areas[i].first, areas[i].second, imgActual + i);
         action->setCheckable(true);
-        action->setStatusTip(QStringLiteral("Make %1 the current Business Organization").arg(areas[i].second));
+        action->setStatusTip(
+            QStringLiteral("Make %1 the current Business Organization").arg(areas[i].second));
         m_workAreaGroup->addAction(action);
         auto* button = new TLbSpeedButton(QString::fromLatin1(areaButtons[i]), areas[i].second);
         m_workAreaButtons[i] = button;
@@ -341,17 +371,36 @@ void TfrmMain::buildActions()
         QKeySequence shortcut;
     };
     const std::vector<ChildEntry> children = {
-        {ChildKind::Trade, "ActionTrade", "lbsBtnTrade", QStringLiteral("Trades"), imgTrade, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {ChildKind::Trade, "ActionTrade", "lbsBtnTrade", QStringLiteral("Trades"), imgTrade,
+         QKeySequence(Qt::CTRL | Qt::Key_T)},
         {ChildKind::Results, "ActionResults", nullptr, QStringLiteral("Trade Finder Results"), imgTrade, {}},
-        {ChildKind::TradeType, "ActionTradeType", "lbsbtnTradeType", QStringLiteral("Trade Types"), imgTradeType, {}},
-        {ChildKind::ProfitCenter, "ActionBusinessOrganization", "lbsbtnProfitCenter", QStringLiteral("Profit Centers"),
-         imgProfitCenter, {}},
+        {ChildKind::TradeType,
+         "ActionTradeType",
+         "lbsbtnTradeType",
+         QStringLiteral("Trade Types"),
+         imgTradeType,
+         {}},
+        {ChildKind::ProfitCenter,
+         "ActionBusinessOrganization",
+         "lbsbtnProfitCenter",
+         QStringLiteral("Profit Centers"),
+         imgProfitCenter,
+         {}},
         {ChildKind::Symbol, "ActionSymbol", "lbsbtnSymbol", QStringLiteral("Symbols"), imgSymbol, {}},
-        {ChildKind::TradeFinder, "ActionTradeFinder", "LbsbtnTradeFinder", QStringLiteral("Trade Finder"), imgFinder,
-         QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {ChildKind::Preferences, "ActionPreferences", "lbsBtnPreferences", QStringLiteral("Preferences"), imgPreferences, {}},
-        {ChildKind::StatsLocator, "ActionStatsLoc", "lbsBtnStatsLocator", QStringLiteral("Statistics Locator"),
-         imgStatsLocator, {}},
+        {ChildKind::TradeFinder, "ActionTradeFinder", "LbsbtnTradeFinder", QStringLiteral("Trade Finder"),
+         imgFinder, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {ChildKind::Preferences,
+         "ActionPreferences",
+         "lbsBtnPreferences",
+         QStringLiteral("Preferences"),
+         imgPreferences,
+         {}},
+        {ChildKind::StatsLocator,
+         "ActionStatsLoc",
+         "lbsBtnStatsLocator",
+         QStringLiteral("Statistics Locator"),
+         imgStatsLocator,
+         {}},
     };
     for (const ChildEntry& entry : children) {
         ChildSlot& slot = m_children[static_cast<int>(entry.kind)];
@@ -366,7 +415,8 @@ void TfrmMain::buildActions()
             on(slot.action, [this, kind] { showChild(kind); });
         }
     }
-    on(makeAction("ActionAddType", QStringLiteral("New Trade Type"), imgNew), [this] { ActionAddTypeExecute(); });
+    on(makeAction("ActionAddType", QStringLiteral("New Trade Type"), imgNew),
+       [this] { ActionAddTypeExecute(); });
 
     const std::vector<std::pair<const char*, QString>> reports = {
         {"ActionReportIncome", QStringLiteral("Income Statement")},
@@ -389,10 +439,13 @@ void TfrmMain::buildActions()
         QAction* action = makeAction(name, caption, imgReport);
         on(action, [this, action] { runModal(action); });
     }
-    QAction* hiVol = makeAction("ActionToolHiVolWorkSheet", QStringLiteral("High-Volatility Worksheet"), imgWorksheet);
+    QAction* hiVol =
+        makeAction("ActionToolHiVolWorkSheet", QStringLiteral("High-Volatility Worksheet"), imgWorksheet);
     on(hiVol, [this, hiVol] { runModal(hiVol); });
-    on(makeAction("ActionToolCalc", QStringLiteral("Calculator"), imgCalculator), [this] { ActionToolCalcExecute(); });
-    on(makeAction("ActionDMBackup", QStringLiteral("Backup Database..."), imgBackup), [this] { ActionDMBackupExecute(); });
+    on(makeAction("ActionToolCalc", QStringLiteral("Calculator"), imgCalculator),
+       [this] { ActionToolCalcExecute(); });
+    on(makeAction("ActionDMBackup", QStringLiteral("Backup Database..."), imgBackup),
+       [this] { ActionDMBackupExecute(); });
     on(makeAction("ActionDMResoter", QStringLiteral("Restore Database..."), imgRestore),
        [this] { ActionDMResoterExecute(); });
     QAction* about = makeAction("ActionHelpAbout", QStringLiteral("About Olvestra\u2122"), imgAbout);
@@ -416,7 +469,8 @@ void TfrmMain::buildActions()
 
     on(makeAction("FilePrintSetup1", QStringLiteral("Print Setup..."), -1),
        [this] { notAvailable(QStringLiteral("Print Setup")); });
-    on(makeAction("FileExit1", QStringLiteral("Exit"), imgExit, QKeySequence(Qt::ALT | Qt::Key_F4)), [this] { close(); });
+    on(makeAction("FileExit1", QStringLiteral("Exit"), imgExit, QKeySequence(Qt::ALT | Qt::Key_F4)),
+       [this] { close(); });
     // Our side bar and menu are fixed; the action exists for the menu's sake but offers nothing.
     makeAction("CustomizeActionBars1", QStringLiteral("Customize..."))->setEnabled(false);
 
@@ -495,7 +549,8 @@ void TfrmMain::buildMenu()
     addSeparator(edit, "N2");
     addItem(edit, "Preferences1", action("ActionPreferences"));
 
-    QMenu* area = addSubMenu(nullptr, "WorkArea1", QStringLiteral("&Business Organization"), action("ActionWorkArea"));
+    QMenu* area =
+        addSubMenu(nullptr, "WorkArea1", QStringLiteral("&Business Organization"), action("ActionWorkArea"));
     addItem(area, "Actual1", action("ActionWAActual"));
     addItem(area, "Practice1", action("ActionWAPractice"));
     addItem(area, "Hypothetical1", action("ActionWAHypothetical"));
@@ -533,12 +588,13 @@ void TfrmMain::buildMenu()
     addItem(tools, "ActionToolHiVolWorkSheet1", action("ActionToolHiVolWorkSheet"));
     addItem(tools, "Calculator1", action("ActionToolCalc"));
     addSeparator(tools, "N4");
-    QMenu* maintenance =
-        addSubMenu(tools, "DataMaintenance1", QStringLiteral("Data Maintenance"), action("ActionDataMaintenance"));
+    QMenu* maintenance = addSubMenu(tools, "DataMaintenance1", QStringLiteral("Data Maintenance"),
+                                    action("ActionDataMaintenance"));
     addItem(maintenance, "BackupDatabase1", action("ActionDMBackup"));
     addItem(maintenance, "RestoreDatabase1", action("ActionDMResoter"));
     addSeparator(maintenance, "N5");
-    QMenu* lists = addSubMenu(maintenance, "DeleteLists1", QStringLiteral("Lists"), action("ActionDeleteLists"));
+    QMenu* lists =
+        addSubMenu(maintenance, "DeleteLists1", QStringLiteral("Lists"), action("ActionDeleteLists"));
     addItem(lists, "radeTypeCodes1", action("ActionTradeTypeList"));
     addItem(lists, "ProfitCenters1", action("ActionProfitCentersList"));
     addItem(lists, "Symbols1", action("ActionSymbolList"));
@@ -680,7 +736,8 @@ void TfrmMain::buildLayout()
         "#pnlSideBar QToolButton { text-align: left; padding: 4px 8px; border-radius: 5px; color: #1f2d3d;"
         "  font-size: 13px; border: 1px solid transparent; }"
         "#pnlSideBar QToolButton:hover { background: #dde6f0; }"
-        "#pnlSideBar QToolButton:checked { background: #cfe0f5; border: 1px solid #9dbbe0; font-weight: 600; }"
+        "#pnlSideBar QToolButton:checked { background: #cfe0f5; border: 1px solid #9dbbe0; font-weight: 600; "
+        "}"
         "#pnlHome, #pnlSlide { background: #f8fafc; }"
         "#pnlOverview { background: white; border: 1px solid #dbe2ea; border-radius: 8px; }"
         "#lblOverviewTitle { font-size: 18px; font-weight: 600; color: #1f3550; }"
@@ -710,9 +767,9 @@ void TfrmMain::refreshOverview()
     const QString area = m_dm ? m_dm->WorkArea : QString();
     if (area.isEmpty()) {
         m_overviewTitle->setText(QStringLiteral("No Business Organization chosen"));
-        m_overviewText->setText(QStringLiteral(
-            "Choose <b>Actual</b>, <b>Practice</b>, <b>Hypothetical</b> or <b>Prior Trades</b> on the left to "
-            "work with its trades and reports."));
+        m_overviewText->setText(QStringLiteral("Choose <b>Actual</b>, <b>Practice</b>, <b>Hypothetical</b> "
+                                               "or <b>Prior Trades</b> on the left to "
+                                               "work with its trades and reports."));
         return;
     }
     m_overviewTitle->setText(QStringLiteral("%1 Business Organization").arg(area));
@@ -740,9 +797,10 @@ void TfrmMain::refreshOverview()
                     .arg(loss ? QStringLiteral("#b42318") : QStringLiteral("#1b7a3a"),
                          QLocale().toCurrencyString(net.toDouble()), last);
     }
-    text += QStringLiteral("<p style=\"color:#64748b\">Open <b>Trades</b> to record a trade, or pick a report from the "
-                           "<b>Reports</b> menu. Switch between Business Organizations on the left; each keeps its "
-                           "trades apart.</p>");
+    text += QStringLiteral(
+        "<p style=\"color:#64748b\">Open <b>Trades</b> to record a trade, or pick a report from the "
+        "<b>Reports</b> menu. Switch between Business Organizations on the left; each keeps its "
+        "trades apart.</p>");
     m_overviewText->setText(text);
 }
 
@@ -986,8 +1044,8 @@ void TfrmMain::ActionDMBackupExecute()
         m_prompter.inform(QStringLiteral("Database backup successful!\n\nDatabase backup at: ") +
                           QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     } else if (result == data::TdmMain::BackupFailed) {
-        m_prompter.warn(
-            QStringLiteral("Unable to backup database!\n\nCheck access rights or contact your system administrator."));
+        m_prompter.warn(QStringLiteral(
+            "Unable to backup database!\n\nCheck access rights or contact your system administrator."));
     }
     refreshOverview();
 }
@@ -1004,9 +1062,9 @@ void TfrmMain::ActionToolCalcExecute()
 {
     // The calculators of the common Linux desktops, most likely first; the first one
     // that starts is used.
-    static const QStringList calculators = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                            QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"),
-                                            QStringLiteral("mate-calc"),        QStringLiteral("xcalc")};
+    static const QStringList calculators = {
+        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),     QStringLiteral("galculator"),
+        QStringLiteral("qalculate-gtk"),    QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
     for (const QString& program : calculators) {
         if (m_prompter.startProgram(program)) {
             return;
@@ -1028,8 +1086,8 @@ void TfrmMain::openHelpPage(const QString& page)
 
 bool TfrmMain::FormCloseQuery()
 {
-    return m_prompter.message(QStringLiteral("Exit Olvestra\u2122?"), PromptIcon::Confirmation, PromptButtons::YesNo,
-                              AppTitle) != PromptAnswer::No;
+    return m_prompter.message(QStringLiteral("Exit Olvestra\u2122?"), PromptIcon::Confirmation,
+                              PromptButtons::YesNo, AppTitle) != PromptAnswer::No;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

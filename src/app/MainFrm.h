@@ -25,13 +25,23 @@ class TdmMain;
 namespace olv::ui {
 class ChildForm;
 class TLbSpeedButton;
-}
+} // namespace olv::ui
 
 namespace olv::app {
 
 /// The windows the main window hosts in its sliding panel, in the order in which an open
 /// one is asked to close before another is shown.
-enum class ChildKind { Trade, Results, TradeType, ProfitCenter, Symbol, TradeFinder, Preferences, StatsLocator };
+enum class ChildKind
+{
+    Trade,
+    Results,
+    TradeType,
+    ProfitCenter,
+    Symbol,
+    TradeFinder,
+    Preferences,
+    StatsLocator
+};
 inline constexpr int childKindCount = 8;
 
 /// Makes a hosted window on demand; owner is the main window.
@@ -109,7 +119,8 @@ private:
                         const QKeySequence& shortcut = {});
     void addItem(QMenu* menu, const char* itemName, QAction* target);
     void addSeparator(QMenu* menu, const char* name);
-    QMenu* addSubMenu(QMenu* parent, const char* name, const QString& caption, QAction* boundAction = nullptr);
+    QMenu* addSubMenu(QMenu* parent, const char* name, const QString& caption,
+                      QAction* boundAction = nullptr);
 
     void workAreaAction(QAction* action, ui::TLbSpeedButton* button, const QString& area);
     void showChild(ChildKind kind);

@@ -29,7 +29,8 @@ QString helpBaseUrl(const AppSettings& settings)
 {
     // The address comes from a file the user can edit; only a web address is accepted,
     // so a help action can never open a local file or start another kind of handler.
-    QString base = settings.readString(QStringLiteral("HELP"), QStringLiteral("BASEURL"), defaultHelpBase).trimmed();
+    QString base =
+        settings.readString(QStringLiteral("HELP"), QStringLiteral("BASEURL"), defaultHelpBase).trimmed();
     const QUrl url(base, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
@@ -70,9 +71,15 @@ StartUp::~StartUp()
     delete m_splash.data();
 }
 
-qint64 StartUp::now() const { return m_options.clock(); }
+qint64 StartUp::now() const
+{
+    return m_options.clock();
+}
 
-void StartUp::processEvents() const { m_options.processEvents(); }
+void StartUp::processEvents() const
+{
+    m_options.processEvents();
+}
 
 StartUp::Outcome StartUp::run()
 {
@@ -88,7 +95,8 @@ StartUp::Outcome StartUp::run()
             m_splash->FadeOut();
             m_splash->close();
         }
-        m_options.prompter->message(QString::fromUtf8(error.what()), PromptIcon::Error, PromptButtons::Ok, AppTitle);
+        m_options.prompter->message(QString::fromUtf8(error.what()), PromptIcon::Error, PromptButtons::Ok,
+                                    AppTitle);
         if (m_main) {
             m_main->hide();
         }
@@ -127,8 +135,8 @@ void StartUp::runSteps()
     m_dm->OpenDatabase();
     processEvents();
 
-    const QString area =
-        m_settings->readString(QStringLiteral("SETTINGS"), QStringLiteral("WORKAREA"), QStringLiteral("Practice"));
+    const QString area = m_settings->readString(QStringLiteral("SETTINGS"), QStringLiteral("WORKAREA"),
+                                                QStringLiteral("Practice"));
     // Exact texts only: any other value (another case, an old name) starts with no
     // Business Organization current.
     static const std::pair<const char*, const char*> actions[] = {{"Actual", "ActionWAActual"},

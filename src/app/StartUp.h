@@ -14,7 +14,7 @@ class Prompter;
 namespace olv::data {
 class BusyIndicator;
 class TdmMain;
-}
+} // namespace olv::data
 
 namespace olv::app {
 
@@ -45,7 +45,8 @@ public:
         qint64 minimumSplashMs = 2000;
     };
 
-    enum class Outcome {
+    enum class Outcome
+    {
         Run,         ///< the main window is shown; run the event loop
         AnotherCopy, ///< another copy runs and has been asked to come to the front
         Failed       ///< start-up failed; the error has been shown

@@ -53,8 +53,9 @@ int main(int argc, char* argv[])
     }
 
     const QString shots = qEnvironmentVariable("OLVESTRA_SCREENSHOTS");
-    const data::AppPaths paths = data::AppPaths::forProgram(
-        QCoreApplication::applicationFilePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const data::AppPaths paths =
+        data::AppPaths::forProgram(QCoreApplication::applicationFilePath(),
+                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     ui::DesktopPrompter prompter;
     CursorBusy busy;
     app::StartUp::Options options;

@@ -48,7 +48,10 @@ Options::Options(QStringList arguments, const QStringList& flags) : m_flags(flag
     }
 }
 
-QString Options::value(const QString& name) const { return m_values.value(name); }
+QString Options::value(const QString& name) const
+{
+    return m_values.value(name);
+}
 
 QString Options::required(const QString& name) const
 {
@@ -80,8 +83,9 @@ data::WorkArea workAreaOption(const Options& options)
     const QString text = options.required(QStringLiteral("--work-area"));
     const std::optional<data::WorkArea> area = data::workAreaFromText(text);
     if (!area) {
-        throw UsageError(QStringLiteral("unknown work area '%1'; use Actual, Practice, Hypothetical or Prior Trades")
-                             .arg(text));
+        throw UsageError(
+            QStringLiteral("unknown work area '%1'; use Actual, Practice, Hypothetical or Prior Trades")
+                .arg(text));
     }
     return *area;
 }
@@ -105,7 +109,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         {QStringLiteral("export-trades"), &commandExportTrades},
         {QStringLiteral("report"), &commandReport},
     };
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
+        arguments.first() == QLatin1String("-h")) {
         (arguments.isEmpty() ? err : out) << usageText;
         return arguments.isEmpty() ? ExitUsage : ExitOk;
     }

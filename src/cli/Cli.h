@@ -6,7 +6,8 @@
 namespace olv::cli {
 
 /// Exit codes of olvestra-cli.
-enum ExitCode : int {
+enum ExitCode : int
+{
     ExitOk = 0,
     ExitFailure = 1, ///< the database or a file could not be read or written
     ExitUsage = 2,   ///< bad options or bad input; the message names what is wrong

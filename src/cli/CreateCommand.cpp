@@ -1,6 +1,5 @@
-#include "CliCommands.h"
-
 #include "Cli.h"
+#include "CliCommands.h"
 #include "data/AppSettings.h"
 #include "trades/DeliveredDatabase.h"
 
@@ -19,8 +18,8 @@ int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream&)
     const data::AppSettings settings(paths.settings);
     const bool empty = options.has(QStringLiteral("--empty"));
     trades::createDeliveredDatabase(paths.database, settings.databasePassword(), empty);
-    out << "created " << QDir::toNativeSeparators(paths.database) << (empty ? " (empty)" : " with the sample journal")
-        << "\n";
+    out << "created " << QDir::toNativeSeparators(paths.database)
+        << (empty ? " (empty)" : " with the sample journal") << "\n";
     return ExitOk;
 }
 

@@ -1,6 +1,5 @@
-#include "CliCommands.h"
-
 #include "Cli.h"
+#include "CliCommands.h"
 #include "common/Csv.h"
 #include "trades/TradeCsv.h"
 
@@ -59,11 +58,13 @@ int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStr
         const QString path = options.required(QStringLiteral("-o"));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
-            throw CsvIoError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+            throw CsvIoError(
+                QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
         }
         exportTo(file, db, area);
         if (!file.commit()) {
-            throw CsvIoError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+            throw CsvIoError(
+                QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
         }
         return ExitOk;
     }

@@ -1,6 +1,5 @@
-#include "CliCommands.h"
-
 #include "Cli.h"
+#include "CliCommands.h"
 #include "common/Csv.h"
 #include "trades/SymbolCsv.h"
 
@@ -14,9 +13,9 @@ int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextSt
     const data::Database db = openJournal(options);
     CsvReader reader(file);
     const trades::SymbolImportSummary summary = trades::importSymbolsCsv(db, reader);
-    out << "imported symbols from " << file << ": " << summary.symbolsAdded << " added, " << summary.symbolsUpdated
-        << " updated; " << summary.tradeTypesCreated << " trade types created, " << summary.tradeTypesWidened
-        << " offered in more work areas\n";
+    out << "imported symbols from " << file << ": " << summary.symbolsAdded << " added, "
+        << summary.symbolsUpdated << " updated; " << summary.tradeTypesCreated << " trade types created, "
+        << summary.tradeTypesWidened << " offered in more work areas\n";
     return ExitOk;
 }
 

@@ -1,6 +1,5 @@
-#include "CliCommands.h"
-
 #include "Cli.h"
+#include "CliCommands.h"
 #include "common/Csv.h"
 #include "trades/TradeCsv.h"
 

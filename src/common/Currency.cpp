@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::array<std::int64_t, 5> powersOfTen = {1, 10, 100, 1000, 10000};
 
-Int128 magnitude(Int128 v) { return v < 0 ? -v : v; }
+Int128 magnitude(Int128 v)
+{
+    return v < 0 ? -v : v;
+}
 
 } // namespace
 
@@ -34,13 +37,17 @@ Int128 divideRounded(Int128 num, Int128 den, Rounding mode)
 
 Currency Currency::checked(Int128 units)
 {
-    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min()) {
+    if (units > std::numeric_limits<std::int64_t>::max() ||
+        units < std::numeric_limits<std::int64_t>::min()) {
         throw CurrencyOverflow("money amount out of range");
     }
     return Currency(static_cast<std::int64_t>(units));
 }
 
-Currency Currency::fromWhole(std::int64_t whole) { return checked(static_cast<Int128>(whole) * Scale); }
+Currency Currency::fromWhole(std::int64_t whole)
+{
+    return checked(static_cast<Int128>(whole) * Scale);
+}
 
 std::optional<Currency> Currency::parse(std::string_view text)
 {
@@ -57,7 +64,8 @@ std::optional<Currency> Currency::parse(std::string_view text)
     }
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (whole.empty() && fraction.empty()) {
         return std::nullopt;
     }
@@ -95,13 +103,17 @@ std::optional<Currency> Currency::parse(std::string_view text)
     if (negative) {
         units = -units;
     }
-    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min()) {
+    if (units > std::numeric_limits<std::int64_t>::max() ||
+        units < std::numeric_limits<std::int64_t>::min()) {
         return std::nullopt;
     }
     return Currency(static_cast<std::int64_t>(units));
 }
 
-std::optional<Currency> Currency::parse(const QString& text) { return parse(std::string_view(text.toStdString())); }
+std::optional<Currency> Currency::parse(const QString& text)
+{
+    return parse(std::string_view(text.toStdString()));
+}
 
 std::string Currency::toStdString() const
 {
@@ -122,7 +134,10 @@ std::string Currency::toStdString() const
     return negative ? "-" + text : text;
 }
 
-QString Currency::toString() const { return QString::fromStdString(toStdString()); }
+QString Currency::toString() const
+{
+    return QString::fromStdString(toStdString());
+}
 
 QString Currency::toFixed(int decimals) const
 {
@@ -141,7 +156,10 @@ QString Currency::toFixed(int decimals) const
     return negative ? QLatin1Char('-') + text : text;
 }
 
-Currency Currency::operator-() const { return checked(-static_cast<Int128>(m_units)); }
+Currency Currency::operator-() const
+{
+    return checked(-static_cast<Int128>(m_units));
+}
 
 Currency Currency::operator+(Currency other) const
 {
@@ -153,7 +171,10 @@ Currency Currency::operator-(Currency other) const
     return checked(static_cast<Int128>(m_units) - other.m_units);
 }
 
-Currency Currency::times(std::int64_t factor) const { return checked(static_cast<Int128>(m_units) * factor); }
+Currency Currency::times(std::int64_t factor) const
+{
+    return checked(static_cast<Int128>(m_units) * factor);
+}
 
 Currency Currency::scaled(std::int64_t num, std::int64_t den, Rounding mode) const
 {

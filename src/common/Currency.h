@@ -16,7 +16,8 @@ namespace olv {
 __extension__ typedef __int128 Int128;
 
 /// How a value that falls between two representable steps is brought onto one.
-enum class Rounding {
+enum class Rounding
+{
     HalfEven,   ///< nearest step; an exact half goes to the even neighbour (2.5 -> 2, 3.5 -> 4)
     TowardZero, ///< drop the remainder (2.9 -> 2, -2.9 -> -2)
 };

@@ -8,9 +8,27 @@
 
 namespace olv {
 
-enum class PromptIcon { Information, Warning, Confirmation, Error };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class PromptAnswer { Ok, Yes, No, Cancel };
+enum class PromptIcon
+{
+    Information,
+    Warning,
+    Confirmation,
+    Error
+};
+enum class PromptButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
+enum class PromptAnswer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
 struct FileDialogOptions
 {

@@ -17,7 +17,10 @@ namespace {
 // How long a statement waits for another program's lock before reporting it.
 constexpr int busyTimeoutMs = 2000;
 
-std::string messageOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string messageOf(sqlite3* db)
+{
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 bool startsWithPlainSqliteHeader(const QString& path)
 {
@@ -92,7 +95,8 @@ Database::Database(const QString& path, const QByteArray& key, Mode mode) : m_pa
     }
 
     // One connection is only ever used by one thread at a time: no per-call mutexes.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     m_db.reset(raw);
@@ -158,8 +162,8 @@ void Database::verifyReadable()
         throw DatabaseOpenError(Cause::Locked, m_path);
     }
     if (primary == SQLITE_NOTADB) {
-        throw DatabaseOpenError(startsWithPlainSqliteHeader(m_path) ? Cause::NotEncrypted : Cause::WrongKeyOrNotDatabase,
-                                m_path);
+        throw DatabaseOpenError(
+            startsWithPlainSqliteHeader(m_path) ? Cause::NotEncrypted : Cause::WrongKeyOrNotDatabase, m_path);
     }
     throw DatabaseOpenError(Cause::Other, m_path, QString::fromStdString(messageOf(m_db.get())));
 }
@@ -175,9 +179,15 @@ void Database::executeScript(const char* sql) const
     }
 }
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
+std::int64_t Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db.get());
+}
 
-int Database::changes() const { return sqlite3_changes(m_db.get()); }
+int Database::changes() const
+{
+    return sqlite3_changes(m_db.get());
+}
 
 Statement::Statement(const Database& db, std::string_view sql) : m_db(db.handle()), m_sql(sql)
 {
@@ -192,7 +202,10 @@ Statement::Statement(Statement&& other) noexcept
 {
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::check(int rc) const
 {
@@ -216,7 +229,8 @@ Statement& Statement::bind(int index, double value)
 Statement& Statement::bind(int index, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+    check(
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -256,14 +270,21 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
 void Statement::requireValue(int column) const
 {
     if (isNull(column)) {
-        throw DatabaseError("column " + std::string(sqlite3_column_name(m_stmt, column)) + " is NULL where a value is needed",
+        throw DatabaseError("column " + std::string(sqlite3_column_name(m_stmt, column)) +
+                                " is NULL where a value is needed",
                             0, m_sql);
     }
 }
@@ -274,7 +295,10 @@ std::int64_t Statement::getInt64(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
-int Statement::getInt(int column) const { return static_cast<int>(getInt64(column)); }
+int Statement::getInt(int column) const
+{
+    return static_cast<int>(getInt64(column));
+}
 
 double Statement::getDouble(int column) const
 {
@@ -302,7 +326,8 @@ std::optional<std::int64_t> Statement::getOptInt64(int column) const
 
 std::optional<int> Statement::getOptInt(int column) const
 {
-    return isNull(column) ? std::nullopt : std::optional(static_cast<int>(sqlite3_column_int64(m_stmt, column)));
+    return isNull(column) ? std::nullopt
+                          : std::optional(static_cast<int>(sqlite3_column_int64(m_stmt, column)));
 }
 
 std::optional<double> Statement::getOptDouble(int column) const
@@ -312,7 +337,8 @@ std::optional<double> Statement::getOptDouble(int column) const
 
 std::optional<Currency> Statement::getOptCurrency(int column) const
 {
-    return isNull(column) ? std::nullopt : std::optional(Currency::fromUnits(sqlite3_column_int64(m_stmt, column)));
+    return isNull(column) ? std::nullopt
+                          : std::optional(Currency::fromUnits(sqlite3_column_int64(m_stmt, column)));
 }
 
 std::optional<QString> Statement::getOptText(int column) const

@@ -35,7 +35,17 @@ private:
 class DatabaseOpenError : public DatabaseError
 {
 public:
-    enum class Cause { Missing, AlreadyExists, WrongKeyOrNotDatabase, NotEncrypted, Locked, NotOurs, NoCipher, Other };
+    enum class Cause
+    {
+        Missing,
+        AlreadyExists,
+        WrongKeyOrNotDatabase,
+        NotEncrypted,
+        Locked,
+        NotOurs,
+        NoCipher,
+        Other
+    };
     DatabaseOpenError(Cause cause, const QString& path, const QString& detail = {});
     Cause cause() const { return m_cause; }
 
@@ -49,7 +59,8 @@ private:
 class Database
 {
 public:
-    enum class Mode {
+    enum class Mode
+    {
         OpenExisting, ///< the file must exist and open with the key
         CreateNew,    ///< the file must not exist; an empty encrypted database is made
     };

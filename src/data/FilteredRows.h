@@ -36,7 +36,8 @@ public:
     /// while no work area has been applied.
     QString filterText() const
     {
-        return m_filter ? QStringLiteral("status='ACTIVE' and %1=true").arg(QLatin1String(workAreaFlagColumn(*m_filter)))
+        return m_filter ? QStringLiteral("status='ACTIVE' and %1=true")
+                              .arg(QLatin1String(workAreaFlagColumn(*m_filter)))
                         : QString();
     }
 

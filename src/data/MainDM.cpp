@@ -30,7 +30,10 @@ TdmMain::~TdmMain()
     }
 }
 
-TdmMain* TdmMain::instance() { return theInstance; }
+TdmMain* TdmMain::instance()
+{
+    return theInstance;
+}
 
 void TdmMain::OpenDatabase()
 {

@@ -47,7 +47,8 @@ class TdmMain : public QObject
 
 public:
     /// Reads SLIDERSPEED and NEGFORMAT from the settings; does not connect.
-    TdmMain(AppSettings& settings, QString databasePath, BusyIndicator* busy = nullptr, QObject* parent = nullptr);
+    TdmMain(AppSettings& settings, QString databasePath, BusyIndicator* busy = nullptr,
+            QObject* parent = nullptr);
     ~TdmMain() override;
 
     /// The living instance, or nullptr before start-up and after the end.

@@ -7,7 +7,6 @@
 // operation ends.
 
 #include "MainDM.h"
-
 #include "Schema.h"
 #include "common/Prompter.h"
 
@@ -49,7 +48,8 @@ template <typename Work> auto reconnectingOnError(TdmMain& dm, Work work)
 
 QString TdmMain::BackupFileName(const QDate& day)
 {
-    return QStringLiteral("Olvestra Backup - ") + day.toString(QStringLiteral("MM_dd_yyyy")) + QStringLiteral(".qvb");
+    return QStringLiteral("Olvestra Backup - ") + day.toString(QStringLiteral("MM_dd_yyyy")) +
+           QStringLiteral(".qvb");
 }
 
 int TdmMain::BackupDatabase()

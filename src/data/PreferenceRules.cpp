@@ -1,8 +1,8 @@
 #include "PreferenceRules.h"
 
 #include "Database.h"
-#include "global.h"
 #include "common/Errors.h"
+#include "global.h"
 
 #include <string>
 
@@ -10,7 +10,10 @@ namespace olv::data {
 
 namespace {
 
-std::size_t slot(WorkArea area) { return static_cast<std::size_t>(area); }
+std::size_t slot(WorkArea area)
+{
+    return static_cast<std::size_t>(area);
+}
 
 } // namespace
 
@@ -44,7 +47,8 @@ void UpdatePreference(const Database& db, PreferenceRow row)
 {
     ValidateRtCommision(row.rt_commision);
     BeforePostPreference(row);
-    std::string sql = "UPDATE preference SET rt_commision = ?, neg_stat_color = ?, display_limit = ?, report_limit = ?";
+    std::string sql =
+        "UPDATE preference SET rt_commision = ?, neg_stat_color = ?, display_limit = ?, report_limit = ?";
     for (const char* kind : {"type_id", "symbol_id", "symbol_mo", "symbol_yr"}) {
         for (WorkArea area : allWorkAreas) {
             sql += std::string(", ") + workAreaPreferencePrefix(area) + kind + " = ?";
@@ -52,7 +56,10 @@ void UpdatePreference(const Database& db, PreferenceRow row)
     }
     sql += " WHERE preference_id = ?";
     Statement s(db, sql);
-    s.bind(1, row.rt_commision).bind(2, row.neg_stat_color).bind(3, row.display_limit).bind(4, row.report_limit);
+    s.bind(1, row.rt_commision)
+        .bind(2, row.neg_stat_color)
+        .bind(3, row.display_limit)
+        .bind(4, row.report_limit);
     for (std::size_t i = 0; i < 4; ++i) {
         const int at = 5 + static_cast<int>(i);
         s.bind(at, row.type_id[i]).bind(at + 4, row.symbol_id[i]).bind(at + 8, row.symbol_mo[i]);

@@ -19,7 +19,8 @@ void BeforePostPreference(PreferenceRow& row);
 /// The default expiry month of area as text (its short month name, or empty).
 QString PreferenceMonthText(const PreferenceRow& row, WorkArea area, const QLocale& locale = QLocale());
 /// Stores the month whose short name is text; any other text leaves the month as it was.
-void SetPreferenceMonthText(PreferenceRow& row, WorkArea area, const QString& text, const QLocale& locale = QLocale());
+void SetPreferenceMonthText(PreferenceRow& row, WorkArea area, const QString& text,
+                            const QLocale& locale = QLocale());
 
 /// Writes the row back (the table has exactly this one row).
 void UpdatePreference(const Database& db, PreferenceRow row);

@@ -36,20 +36,22 @@ std::string preferenceColumns()
 
 std::vector<TradeTypeRow> loadTradeTypes(const Database& db)
 {
-    Statement s(db, std::string("SELECT trade_type_id, type_code, description, status, locked, ") + flagColumns +
-                        " FROM trade_type ORDER BY trade_type_id");
+    Statement s(db, std::string("SELECT trade_type_id, type_code, description, status, locked, ") +
+                        flagColumns + " FROM trade_type ORDER BY trade_type_id");
     std::vector<TradeTypeRow> rows;
     while (s.step()) {
-        rows.push_back({s.getInt64(0), s.getText(1), s.getText(2), s.getText(3), s.getBool(4), readFlags(s, 5)});
+        rows.push_back(
+            {s.getInt64(0), s.getText(1), s.getText(2), s.getText(3), s.getBool(4), readFlags(s, 5)});
     }
     return rows;
 }
 
 std::vector<SymbolRow> loadSymbols(const Database& db)
 {
-    Statement s(db, std::string("SELECT symbol_id, trade_type_id, symbol_code, symbol, valuation, initial_margin, "
-                                "slippage, quoted_in, status, locked, ") +
-                        flagColumns + " FROM symbol ORDER BY symbol_id");
+    Statement s(
+        db, std::string("SELECT symbol_id, trade_type_id, symbol_code, symbol, valuation, initial_margin, "
+                        "slippage, quoted_in, status, locked, ") +
+                flagColumns + " FROM symbol ORDER BY symbol_id");
     std::vector<SymbolRow> rows;
     while (s.step()) {
         rows.push_back({s.getInt64(0), s.getOptInt64(1), s.getText(2), s.getText(3), s.getOptCurrency(4),
@@ -61,18 +63,20 @@ std::vector<SymbolRow> loadSymbols(const Database& db)
 
 std::vector<ProfitCenterRow> loadProfitCenters(const Database& db)
 {
-    Statement s(db, std::string("SELECT profit_center_id, name, description, status, locked, ") + flagColumns +
-                        " FROM profit_center ORDER BY profit_center_id");
+    Statement s(db, std::string("SELECT profit_center_id, name, description, status, locked, ") +
+                        flagColumns + " FROM profit_center ORDER BY profit_center_id");
     std::vector<ProfitCenterRow> rows;
     while (s.step()) {
-        rows.push_back({s.getInt64(0), s.getText(1), s.getText(2), s.getText(3), s.getBool(4), readFlags(s, 5)});
+        rows.push_back(
+            {s.getInt64(0), s.getText(1), s.getText(2), s.getText(3), s.getBool(4), readFlags(s, 5)});
     }
     return rows;
 }
 
 std::vector<PreferenceRow> loadPreferences(const Database& db)
 {
-    Statement s(db, "SELECT preference_id, " + preferenceColumns() + " FROM preference ORDER BY preference_id");
+    Statement s(db,
+                "SELECT preference_id, " + preferenceColumns() + " FROM preference ORDER BY preference_id");
     std::vector<PreferenceRow> rows;
     while (s.step()) {
         PreferenceRow row;
@@ -105,8 +109,8 @@ std::vector<StatsLocatorRow> loadStatsLocator(const Database& db)
 
 RowId insertTradeType(const Database& db, const TradeTypeRow& row)
 {
-    Statement s(db, std::string("INSERT INTO trade_type (type_code, description, status, locked, ") + flagColumns +
-                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement s(db, std::string("INSERT INTO trade_type (type_code, description, status, locked, ") +
+                        flagColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, row.type_code).bind(2, row.description).bind(3, row.status).bind(4, row.locked);
     bindFlags(s, 5, row.flags);
     s.execute();
@@ -115,9 +119,10 @@ RowId insertTradeType(const Database& db, const TradeTypeRow& row)
 
 RowId insertSymbol(const Database& db, const SymbolRow& row)
 {
-    Statement s(db, std::string("INSERT INTO symbol (trade_type_id, symbol_code, symbol, valuation, initial_margin, "
-                                "slippage, quoted_in, status, locked, ") +
-                        flagColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement s(
+        db, std::string("INSERT INTO symbol (trade_type_id, symbol_code, symbol, valuation, initial_margin, "
+                        "slippage, quoted_in, status, locked, ") +
+                flagColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, row.trade_type_id).bind(2, row.symbol_code).bind(3, row.symbol).bind(4, row.valuation);
     s.bind(5, row.initial_margin).bind(6, row.slippage).bind(7, row.quoted_in).bind(8, row.status);
     s.bind(9, row.locked);
@@ -128,8 +133,8 @@ RowId insertSymbol(const Database& db, const SymbolRow& row)
 
 RowId insertProfitCenter(const Database& db, const ProfitCenterRow& row)
 {
-    Statement s(db, std::string("INSERT INTO profit_center (name, description, status, locked, ") + flagColumns +
-                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement s(db, std::string("INSERT INTO profit_center (name, description, status, locked, ") +
+                        flagColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, row.name).bind(2, row.description).bind(3, row.status).bind(4, row.locked);
     bindFlags(s, 5, row.flags);
     s.execute();
@@ -143,7 +148,10 @@ RowId insertPreference(const Database& db, const PreferenceRow& row)
         placeholders += ", ?";
     }
     Statement s(db, "INSERT INTO preference (" + preferenceColumns() + ") VALUES (" + placeholders + ")");
-    s.bind(1, row.rt_commision).bind(2, row.neg_stat_color).bind(3, row.display_limit).bind(4, row.report_limit);
+    s.bind(1, row.rt_commision)
+        .bind(2, row.neg_stat_color)
+        .bind(3, row.display_limit)
+        .bind(4, row.report_limit);
     for (std::size_t i = 0; i < 4; ++i) {
         const int at = 5 + static_cast<int>(i);
         s.bind(at, row.type_id[i]).bind(at + 4, row.symbol_id[i]).bind(at + 8, row.symbol_mo[i]);
@@ -161,8 +169,9 @@ void insertStatsLocator(const Database& db, const QString& statistic, const QStr
 
 void updateTradeType(const Database& db, const TradeTypeRow& row)
 {
-    Statement s(db, "UPDATE trade_type SET type_code = ?, description = ?, status = ?, locked = ?, actual = ?, "
-                    "practice = ?, hypothetical = ?, prior_trades = ? WHERE trade_type_id = ?");
+    Statement s(db,
+                "UPDATE trade_type SET type_code = ?, description = ?, status = ?, locked = ?, actual = ?, "
+                "practice = ?, hypothetical = ?, prior_trades = ? WHERE trade_type_id = ?");
     s.bind(1, row.type_code).bind(2, row.description).bind(3, row.status).bind(4, row.locked);
     bindFlags(s, 5, row.flags);
     s.bind(9, row.trade_type_id);

@@ -119,7 +119,7 @@ CREATE INDEX profit_center_trades_by_trade ON profit_center_trades (trade_id);
 CREATE INDEX symbol_by_type ON symbol (trade_type_id);
 )SQL";
 
-const QStringList requiredTables = {"trade",      "symbol",        "trade_type",    "profit_center",
+const QStringList requiredTables = {"trade",      "symbol",        "trade_type",          "profit_center",
                                     "preference", "stats_locator", "profit_center_trades"};
 
 } // namespace
@@ -142,7 +142,8 @@ void checkSchema(const Database& db)
     }
     for (const QString& table : requiredTables) {
         if (!present.contains(table)) {
-            throw DatabaseOpenError(Cause::NotOurs, db.path(), QStringLiteral("table %1 is missing").arg(table));
+            throw DatabaseOpenError(Cause::NotOurs, db.path(),
+                                    QStringLiteral("table %1 is missing").arg(table));
         }
     }
     Statement version(db, "PRAGMA user_version");

@@ -39,8 +39,7 @@ constexpr StatsLocatorEntry entries[] = {
     {"Total number of trades", "Consecutive Trades Analysis"},
     {"Square root of total trades", "Consecutive Trades Analysis"},
     {"Square root of unprofitable trades", "Consecutive Trades Analysis"},
-    {"Ratio of square root total trades to square root unprofitable trades",
-     "Consecutive Trades Analysis"},
+    {"Ratio of square root total trades to square root unprofitable trades", "Consecutive Trades Analysis"},
     {"Average consecutive profit", "Consecutive Trades Analysis"},
     {"Average number of consecutive profitable trades", "Consecutive Trades Analysis"},
     {"Average consecutive loss", "Consecutive Trades Analysis"},
@@ -121,8 +120,7 @@ constexpr StatsLocatorEntry entries[] = {
     {"Total slippage and commissions", "Slippage and Commission Analysis"},
     {"Commissions as percent of trading profit / loss", "Slippage and Commission Analysis"},
     {"Profit / loss before slippage and commissions", "Slippage and Commission Analysis"},
-    {"Percent change in profit / loss due to slippage and commissions",
-     "Slippage and Commission Analysis"},
+    {"Percent change in profit / loss due to slippage and commissions", "Slippage and Commission Analysis"},
 
     // Standard deviation
     {"Contracts traded", "Standard Deviation Analysis"},
@@ -143,8 +141,7 @@ constexpr StatsLocatorEntry entries[] = {
     {"1, 2 and 3 standard deviation range of unprofitable trades", "Standard Deviation Analysis"},
     {"1, 2 and 3 standard deviation range of net trade", "Standard Deviation Analysis"},
     {"1, 2 and 3 standard deviation range of drawdowns", "Standard Deviation Analysis"},
-    {"1, 2 and 3 standard deviation range of cumulative profit / loss",
-     "Standard Deviation Analysis"},
+    {"1, 2 and 3 standard deviation range of cumulative profit / loss", "Standard Deviation Analysis"},
 
     // Trader's management report
     {"Contracts traded", "Trader's Management Report"},

@@ -84,7 +84,8 @@ std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
     // would visit the table pages in random order, and every page visit costs a
     // decryption: on a million trades the table scan plus sort is several times faster.
     // The unary + keeps the planner from choosing the index for the work area.
-    std::string sql = std::string("SELECT ") + tradeColumns + " FROM trade t WHERE t.status = 'ACTIVE' AND +t.work_area = ?";
+    std::string sql = std::string("SELECT ") + tradeColumns +
+                      " FROM trade t WHERE t.status = 'ACTIVE' AND +t.work_area = ?";
     if (criteria) {
         if (criteria->profit_center_id) {
             sql += " AND EXISTS (SELECT 1 FROM profit_center_trades p WHERE p.trade_id = t.trade_id"
@@ -177,13 +178,17 @@ std::vector<TradeRow> loadTradeList(const Database& db, WorkArea area,
 
 RowId insertTrade(const Database& db, const TradeRow& trade)
 {
-    Statement s(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
-                    "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
-                    "percent_capital, comment, status, locked) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement s(
+        db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
+            "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
+            "percent_capital, comment, status, locked) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, workAreaText(trade.work_area)).bind(2, trade.trade_type_id).bind(3, trade.symbol_id);
     s.bind(4, trade.trade_dt.toText()).bind(5, trade.trade_position).bind(6, trade.expire_month);
-    s.bind(7, trade.expire_year).bind(8, trade.trade_num).bind(9, trade.entry_price).bind(10, trade.exit_price);
+    s.bind(7, trade.expire_year)
+        .bind(8, trade.trade_num)
+        .bind(9, trade.entry_price)
+        .bind(10, trade.exit_price);
     s.bind(11, trade.commision).bind(12, trade.slippage).bind(13, trade.margin).bind(14, trade.profit);
     s.bind(15, trade.capital).bind(16, trade.percent_capital).bind(17, trade.comment).bind(18, trade.status);
     s.bind(19, trade.locked);
@@ -246,10 +251,12 @@ std::string_view formatTradeDateTime(const TradeDateTime& when, char (&out)[19])
 
 TradeWriter::TradeWriter(const Database& db)
     : m_db(db),
-      m_insert(db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
-                   "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
-                   "percent_capital, comment, status, locked) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      m_insert(
+          db,
+          "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, expire_month, "
+          "expire_year, trade_num, entry_price, exit_price, commision, slippage, margin, profit, capital, "
+          "percent_capital, comment, status, locked) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       m_link(db, "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)")
 {
 }
@@ -269,7 +276,10 @@ RowId TradeWriter::insert(const TradeRow& trade)
         s.bind(5, trade.trade_position);
     }
     s.bind(6, trade.expire_month).bind(7, trade.expire_year).bind(8, trade.trade_num);
-    s.bind(9, trade.entry_price).bind(10, trade.exit_price).bind(11, trade.commision).bind(12, trade.slippage);
+    s.bind(9, trade.entry_price)
+        .bind(10, trade.exit_price)
+        .bind(11, trade.commision)
+        .bind(12, trade.slippage);
     s.bind(13, trade.margin).bind(14, trade.profit).bind(15, trade.capital).bind(16, trade.percent_capital);
     if (trade.comment.isEmpty()) {
         s.bind(17, "");

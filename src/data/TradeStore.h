@@ -13,7 +13,13 @@
 namespace olv::data {
 
 /// How the trade finder compares the number of contracts.
-enum class CountComparison { Equal, Less, Greater, NotEqual };
+enum class CountComparison
+{
+    Equal,
+    Less,
+    Greater,
+    NotEqual
+};
 
 /// "=", "<", ">" and "<>" as the finder offers them. Only the first character counts,
 /// except that exactly "<>" means not equal; any other text compares nothing.

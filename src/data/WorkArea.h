@@ -9,7 +9,13 @@ namespace olv::data {
 
 /// The four separate journals. Their texts are stored in trade.work_area and in the
 /// settings file, and are compared exactly: "prior trades" is not a work area.
-enum class WorkArea { Actual, Practice, Hypothetical, PriorTrades };
+enum class WorkArea
+{
+    Actual,
+    Practice,
+    Hypothetical,
+    PriorTrades
+};
 
 inline constexpr std::array<WorkArea, 4> allWorkAreas = {WorkArea::Actual, WorkArea::Practice,
                                                          WorkArea::Hypothetical, WorkArea::PriorTrades};

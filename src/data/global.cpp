@@ -54,7 +54,8 @@ QString normalizedAmount(const QString& text, const QLocale& locale)
         work.remove(group);
     }
     work = work.trimmed();
-    if (work.isEmpty() || work == QLatin1String(".") || work == QLatin1String("-") || work == QLatin1String("-.")) {
+    if (work.isEmpty() || work == QLatin1String(".") || work == QLatin1String("-") ||
+        work == QLatin1String("-.")) {
         return QStringLiteral("0");
     }
     const QString decimal = locale.decimalPoint();

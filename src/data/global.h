@@ -40,7 +40,8 @@ int IndexOfText(const QString& text, const QStringList& list, int high);
 /// the dataset count of the reference windows uses the same rule.
 using olv::MatchKey;
 /// How many of values have the same MatchKey as text.
-template <typename Range, typename Projection> int CountMatches(const QString& text, const Range& values, Projection get)
+template <typename Range, typename Projection>
+int CountMatches(const QString& text, const Range& values, Projection get)
 {
     const QString key = MatchKey(text);
     int count = 0;

@@ -77,7 +77,8 @@ void writeNamedRows(const Database& db, const std::string& table, const std::str
                              "VALUES (?, ?, ?, 0, ?, ?, ?, ?)");
     Statement update(db, "UPDATE " + table + " SET " + codeColumn +
                              " = ?, description = ?, status = ?, actual = ?, practice = ?, hypothetical = ?, "
-                             "prior_trades = ? WHERE " + idColumn + " = ?");
+                             "prior_trades = ? WHERE " +
+                             idColumn + " = ?");
     for (const Change& change : changes) {
         const bool inserting = change.kind == Change::Kind::Insert;
         Statement& s = inserting ? insert : update;

@@ -79,8 +79,9 @@ WorkSheetResult ResultOf(const PositionTotals& totals)
     return result;
 }
 
-std::optional<double> HiVolPoints(const std::optional<Currency>& profit, const std::optional<Currency>& valuation,
-                                  std::optional<int> number, bool symbolsOffered)
+std::optional<double> HiVolPoints(const std::optional<Currency>& profit,
+                                  const std::optional<Currency>& valuation, std::optional<int> number,
+                                  bool symbolsOffered)
 {
     if (!profit || !valuation || !number || !symbolsOffered || valuation->isZero() || *number == 0) {
         return std::nullopt;

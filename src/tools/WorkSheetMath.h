@@ -20,9 +20,9 @@ struct FillLine
 /// from them earns what the fills earn together: 2 @ 100 and 1 @ 103 average 101.
 struct PositionTotals
 {
-    std::optional<int> totalEntryNo;   ///< empty when no line has an entry count
+    std::optional<int> totalEntryNo; ///< empty when no line has an entry count
     std::optional<int> totalCloseNo;
-    std::optional<Currency> avgEntry;  ///< sum of count x price / sum of counts, to 1/10000
+    std::optional<Currency> avgEntry; ///< sum of count x price / sum of counts, to 1/10000
     std::optional<Currency> avgClose;
 };
 
@@ -47,7 +47,8 @@ WorkSheetResult ResultOf(const PositionTotals& totals);
 /// The price points a move must cover to make (negative: lose) `profit` with `number`
 /// contracts of a symbol worth `valuation` a point: profit / valuation / number,
 /// unrounded. Empty while an input is missing or zero, or no symbol is offered.
-std::optional<double> HiVolPoints(const std::optional<Currency>& profit, const std::optional<Currency>& valuation,
-                                  std::optional<int> number, bool symbolsOffered);
+std::optional<double> HiVolPoints(const std::optional<Currency>& profit,
+                                  const std::optional<Currency>& valuation, std::optional<int> number,
+                                  bool symbolsOffered);
 
 } // namespace olv::tools

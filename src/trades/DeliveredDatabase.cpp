@@ -33,7 +33,10 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     }
-    int between(int low, int high) { return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1)); }
+    int between(int low, int high)
+    {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
+    }
     bool chance(int percent) { return between(1, 100) <= percent; }
 
 private:
@@ -50,9 +53,9 @@ struct SampleContract
     const char* quotedIn;
     const char* margin;
     const char* startPrice;
-    int weight;      // how often the sample trader trades it
+    int weight;       // how often the sample trader trades it
     int typicalTicks; // size of an ordinary move
-    bool quarterly;  // expiries in Mar, Jun, Sep, Dec
+    bool quarterly;   // expiries in Mar, Jun, Sep, Dec
 };
 
 // Real contract terms; the margins are plausible round figures for samples.
@@ -61,8 +64,10 @@ constexpr std::array<SampleContract, 10> contracts = {{
     {"NQ", "E-mini Nasdaq-100", "Equity Index", "20", "0.25", "index points", "18000", "20400", 18, 40, true},
     {"YM", "E-mini Dow ($5)", "Equity Index", "5", "1", "index points", "9000", "42500", 6, 30, true},
     {"RTY", "E-mini Russell 2000", "Equity Index", "50", "0.1", "index points", "7000", "2210", 6, 30, true},
-    {"CL", "Crude Oil (WTI)", "Energy", "1000", "0.01", "US dollars per barrel", "6000", "71.50", 14, 22, false},
-    {"NG", "Natural Gas (Henry Hub)", "Energy", "10000", "0.001", "US dollars per MMBtu", "4000", "3.150", 4, 20, false},
+    {"CL", "Crude Oil (WTI)", "Energy", "1000", "0.01", "US dollars per barrel", "6000", "71.50", 14, 22,
+     false},
+    {"NG", "Natural Gas (Henry Hub)", "Energy", "10000", "0.001", "US dollars per MMBtu", "4000", "3.150", 4,
+     20, false},
     {"GC", "Gold", "Metals", "100", "0.1", "US dollars per troy ounce", "10000", "2650", 10, 30, false},
     {"SI", "Silver", "Metals", "5000", "0.005", "US dollars per troy ounce", "16000", "30.500", 3, 12, false},
     {"ZC", "Corn", "Grains", "50", "0.25", "US cents per bushel", "1500", "452.25", 3, 10, false},
@@ -107,10 +112,14 @@ struct Journal
 constexpr int tradingSecondsStart = 9 * 3600 + 30 * 60;
 constexpr int tradingSecondsEnd = 15 * 3600 + 45 * 60;
 
-Currency amount(const char* text) { return *Currency::parse(text); }
+Currency amount(const char* text)
+{
+    return *Currency::parse(text);
+}
 
 void insertJournal(const Database& db, const Journal& journal, const std::vector<RowId>& symbolIds,
-                   const std::vector<RowId>& symbolTypes, const std::vector<RowId>& centerIds, Currency rtCommission)
+                   const std::vector<RowId>& symbolTypes, const std::vector<RowId>& centerIds,
+                   Currency rtCommission)
 {
     Sequence random(journal.start);
 
@@ -123,7 +132,8 @@ void insertJournal(const Database& db, const Journal& journal, const std::vector
     }
     std::vector<TradeDateTime> when;
     for (int i = 0; i < journal.trades; ++i) {
-        const QDate day = weekdays[static_cast<std::size_t>(random.between(0, static_cast<int>(weekdays.size()) - 1))];
+        const QDate day =
+            weekdays[static_cast<std::size_t>(random.between(0, static_cast<int>(weekdays.size()) - 1))];
         when.push_back({day, random.between(tradingSecondsStart / 60, tradingSecondsEnd / 60) * 60});
     }
     // Keep the very first and last days so the journal spans the whole period.
@@ -203,7 +213,8 @@ void insertJournal(const Database& db, const Journal& journal, const std::vector
         trade.exit_price = level[index] + tick.times(isShort ? -ticks : ticks);
         trade.capital = capital;
         if (random.chance(20)) {
-            trade.comment = QString::fromUtf8(comments[static_cast<std::size_t>(random.between(0, comments.size() - 1))]);
+            trade.comment =
+                QString::fromUtf8(comments[static_cast<std::size_t>(random.between(0, comments.size() - 1))]);
         }
         trade.locked = true;
 
@@ -245,8 +256,9 @@ void writeContent(const Database& db, bool empty)
     if (!empty) {
         std::map<QString, RowId> typeIds;
         for (const auto& [code, description] : tradeTypes) {
-            typeIds[QString::fromUtf8(code)] = insertTradeType(
-                db, {0, QString::fromUtf8(code), QString::fromUtf8(description), statusActive, true, WorkAreaFlags::all()});
+            typeIds[QString::fromUtf8(code)] =
+                insertTradeType(db, {0, QString::fromUtf8(code), QString::fromUtf8(description), statusActive,
+                                     true, WorkAreaFlags::all()});
         }
         std::vector<RowId> symbolIds;
         std::vector<RowId> symbolTypes;
@@ -266,8 +278,9 @@ void writeContent(const Database& db, bool empty)
         }
         std::vector<RowId> centerIds;
         for (const auto& [name, description] : profitCenters) {
-            centerIds.push_back(insertProfitCenter(
-                db, {0, QString::fromUtf8(name), QString::fromUtf8(description), statusActive, true, WorkAreaFlags::all()}));
+            centerIds.push_back(
+                insertProfitCenter(db, {0, QString::fromUtf8(name), QString::fromUtf8(description),
+                                        statusActive, true, WorkAreaFlags::all()}));
         }
         for (std::size_t area = 0; area < 4; ++area) {
             preference.type_id[area] = symbolTypes.front();

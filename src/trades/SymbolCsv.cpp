@@ -12,9 +12,15 @@ namespace olv::trades {
 
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QString quoted(std::string_view text) { return QLatin1Char('\'') + fromUtf8(text) + QLatin1Char('\''); }
+QString quoted(std::string_view text)
+{
+    return QLatin1Char('\'') + fromUtf8(text) + QLatin1Char('\'');
+}
 
 bool sameFlags(const data::WorkAreaFlags& a, const data::WorkAreaFlags& b)
 {
@@ -86,10 +92,12 @@ public:
         const std::string_view value = required(name);
         const std::optional<Currency> parsed = Currency::parse(value);
         if (!parsed) {
-            fail(name, QStringLiteral("%1 is not a number; write a plain decimal such as 12.5").arg(quoted(value)));
+            fail(name,
+                 QStringLiteral("%1 is not a number; write a plain decimal such as 12.5").arg(quoted(value)));
         }
         if (parsed->isNegative() || (!zeroAllowed && parsed->isZero())) {
-            fail(name, zeroAllowed ? QStringLiteral("must be zero or more") : QStringLiteral("must be greater than zero"));
+            fail(name, zeroAllowed ? QStringLiteral("must be zero or more")
+                                   : QStringLiteral("must be greater than zero"));
         }
         return *parsed;
     }
@@ -143,7 +151,8 @@ SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader
             // The reader counts columns; name it by the header, like every other message.
             for (std::string_view name : symbolCsvColumns) {
                 if (columns.indexOf(name) == error.column() - 1) {
-                    throw CsvError(error.source(), error.line(), error.column(), fromUtf8(name), error.reason());
+                    throw CsvError(error.source(), error.line(), error.column(), fromUtf8(name),
+                                   error.reason());
                 }
             }
             throw;
@@ -163,7 +172,8 @@ SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader
         wanted.initial_margin = row.amount("initial_margin", false);
         wanted.slippage = row.amount("slippage", true);
         wanted.quoted_in = fromUtf8(row.text("quoted_in"));
-        wanted.flags = {row.flag("actual"), row.flag("practice"), row.flag("hypothetical"), row.flag("prior_trades")};
+        wanted.flags = {row.flag("actual"), row.flag("practice"), row.flag("hypothetical"),
+                        row.flag("prior_trades")};
 
         const QString typeKey = data::MatchKey(typeCode);
         const int typeAt = bestMatch(types, wanted.flags, [&](const data::TradeTypeRow& type) {
@@ -195,7 +205,8 @@ SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader
 
         const QString symbolKey = data::MatchKey(wanted.symbol_code);
         const int symbolAt = bestMatch(symbols, wanted.flags, [&](const data::SymbolRow& symbol) {
-            return symbol.trade_type_id == wanted.trade_type_id && data::MatchKey(symbol.symbol_code) == symbolKey;
+            return symbol.trade_type_id == wanted.trade_type_id &&
+                   data::MatchKey(symbol.symbol_code) == symbolKey;
         });
         if (symbolAt < 0) {
             wanted.symbol_id = data::insertSymbol(db, wanted);

@@ -21,7 +21,8 @@ namespace olv::trades {
 namespace {
 
 // Positions in tradeCsvColumns.
-enum Column : int {
+enum Column : int
+{
     TradeDt,
     TradeType,
     Symbol,
@@ -48,9 +49,9 @@ static_assert(ColumnCount == tradeCsvColumns.size());
 
 // An import without these cannot make a trade; the figures, comment, profit centers and
 // the columns an export adds may be left out.
-constexpr std::array<std::string_view, 10> requiredColumns = {"trade_dt",   "trade_type",  "symbol",
-                                                              "trade_position", "expire_month", "expire_year",
-                                                              "trade_num", "entry_price", "exit_price", "capital"};
+constexpr std::array<std::string_view, 10> requiredColumns = {
+    "trade_dt",    "trade_type", "symbol",      "trade_position", "expire_month",
+    "expire_year", "trade_num",  "entry_price", "exit_price",     "capital"};
 
 constexpr int MinYear = 1900;
 constexpr int MaxYear = 2200;
@@ -61,7 +62,10 @@ QString quoted(std::string_view text)
            QLatin1Char('\'');
 }
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::optional<int> wholeNumber(std::string_view text)
 {
@@ -151,8 +155,8 @@ struct TradeCsvParser::Impl
     [[noreturn]] void fail(int column, const QString& reason) const
     {
         const int at = index[static_cast<std::size_t>(column)];
-        throw CsvError(source, record->line(), at + 1, fromUtf8(tradeCsvColumns[static_cast<std::size_t>(column)]),
-                       reason);
+        throw CsvError(source, record->line(), at + 1,
+                       fromUtf8(tradeCsvColumns[static_cast<std::size_t>(column)]), reason);
     }
 
     std::string_view required(int column) const
@@ -189,7 +193,8 @@ struct TradeCsvParser::Impl
         }
         const std::optional<Currency> value = Currency::parse(text);
         if (!value) {
-            fail(column, QStringLiteral("%1 is not a number; write a plain decimal such as 1234.25").arg(quoted(text)));
+            fail(column, QStringLiteral("%1 is not a number; write a plain decimal such as 1234.25")
+                             .arg(quoted(text)));
         }
         return value;
     }
@@ -242,8 +247,8 @@ struct TradeCsvParser::Impl
             }
         }
         fail(Symbol, QStringLiteral("unknown symbol %1 for trade type %2")
-                         .arg(quoted(symbolText), QLatin1Char('\'') + typeCodes.at(type->second.front().id) +
-                                                      QLatin1Char('\'')));
+                         .arg(quoted(symbolText),
+                              QLatin1Char('\'') + typeCodes.at(type->second.front().id) + QLatin1Char('\'')));
     }
 
     template <typename Check> void rule(int column, Check check) const
@@ -285,8 +290,8 @@ TradeCsvParser::TradeCsvParser(const data::Database& db, data::WorkArea area, co
             continue;
         }
         const Candidate candidate{symbol.symbol_id, symbol.flags.offeredIn(area)};
-        const auto [it, added] = d.symbols.emplace(std::pair(*symbol.trade_type_id, data::MatchKey(symbol.symbol_code)),
-                                                   candidate);
+        const auto [it, added] = d.symbols.emplace(
+            std::pair(*symbol.trade_type_id, data::MatchKey(symbol.symbol_code)), candidate);
         if (!added && candidate.betterThan(it->second)) {
             it->second = candidate;
         }
@@ -303,7 +308,10 @@ TradeCsvParser::TradeCsvParser(const data::Database& db, data::WorkArea area, co
 
 TradeCsvParser::~TradeCsvParser() = default;
 
-const std::vector<std::string_view>& TradeCsvParser::profitCenterNames() const { return m_impl->profitCenters; }
+const std::vector<std::string_view>& TradeCsvParser::profitCenterNames() const
+{
+    return m_impl->profitCenters;
+}
 
 QString TradeCsvParser::columnName(int column) const
 {
@@ -325,7 +333,8 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
     const std::string_view when = d.required(TradeDt);
     const std::optional<data::TradeDateTime> dateTime = data::TradeDateTime::fromText(when);
     if (!dateTime) {
-        d.fail(TradeDt, QStringLiteral("%1 is not a date; write YYYY-MM-DD or YYYY-MM-DD HH:MM:SS").arg(quoted(when)));
+        d.fail(TradeDt,
+               QStringLiteral("%1 is not a date; write YYYY-MM-DD or YYYY-MM-DD HH:MM:SS").arg(quoted(when)));
     }
     t.trade_dt = *dateTime;
 
@@ -339,7 +348,8 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
     } else if (position == "Sell") {
         t.trade_position = data::positionSell;
     } else {
-        d.fail(TradePosition, QStringLiteral("the position must be Buy or Sell, not %1").arg(quoted(position)));
+        d.fail(TradePosition,
+               QStringLiteral("the position must be Buy or Sell, not %1").arg(quoted(position)));
     }
 
     t.expire_month = d.optionalInt(ExpireMonth, 1, 12, QStringLiteral("the month"));
@@ -398,7 +408,9 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
         t.slippage = slippage ? slippage : figures.slippage;
         t.margin = margin ? margin : figures.margin;
         t.profit = profit ? profit : figures.profit;
-        t.percent_capital = percent ? percent : profit ? PercentOfCapital(profit, inputs.capital) : figures.percent_capital;
+        t.percent_capital = percent  ? percent
+                            : profit ? PercentOfCapital(profit, inputs.capital)
+                                     : figures.percent_capital;
     }
 
     const std::string_view comment = d.field(Comment);
@@ -420,7 +432,8 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
     if (const std::string_view id = d.field(TradeId); !id.empty() && !wholeNumber(id)) {
         d.fail(TradeId, QStringLiteral("%1 is not a trade id").arg(quoted(id)));
     }
-    if (const std::string_view area = d.field(WorkAreaColumn); !area.empty() && !data::workAreaFromText(fromUtf8(area))) {
+    if (const std::string_view area = d.field(WorkAreaColumn);
+        !area.empty() && !data::workAreaFromText(fromUtf8(area))) {
         d.fail(WorkAreaColumn, QStringLiteral("unknown work area %1").arg(quoted(area)));
     }
     if (const std::string_view locked = d.field(Locked); !locked.empty() && locked != "0" && locked != "1") {

@@ -26,9 +26,10 @@ namespace olv::trades {
 /// nothing from them: the database gives new ids, the caller chooses the work area,
 /// and an imported trade is never a locked sample row.
 inline constexpr std::array<std::string_view, 20> tradeCsvColumns = {
-    "trade_dt",    "trade_type", "symbol",   "trade_position", "expire_month", "expire_year", "trade_num",
-    "entry_price", "exit_price", "capital",  "commision",      "slippage",     "margin",      "profit",
-    "percent_capital", "comment", "profit_centers", "trade_id", "work_area",  "locked"};
+    "trade_dt",    "trade_type",     "symbol",      "trade_position", "expire_month",
+    "expire_year", "trade_num",      "entry_price", "exit_price",     "capital",
+    "commision",   "slippage",       "margin",      "profit",         "percent_capital",
+    "comment",     "profit_centers", "trade_id",    "work_area",      "locked"};
 
 /// Turns the data records of a trades file into trade rows for one work area, checking
 /// every field and filling the figures the file leaves empty.
@@ -54,7 +55,8 @@ public:
     /// Maps the header record and reads the active trade types and symbols and the
     /// round-turn commission. Throws CsvError for an unknown or repeated column or a
     /// missing one the import needs, DatabaseError when the tables cannot be read.
-    TradeCsvParser(const data::Database& db, data::WorkArea area, const CsvRecord& header, const QString& source);
+    TradeCsvParser(const data::Database& db, data::WorkArea area, const CsvRecord& header,
+                   const QString& source);
     ~TradeCsvParser();
     TradeCsvParser(const TradeCsvParser&) = delete;
     TradeCsvParser& operator=(const TradeCsvParser&) = delete;

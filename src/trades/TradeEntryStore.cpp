@@ -8,8 +8,14 @@ using data::Statement;
 namespace {
 
 // Whole days: a trade may carry a time of day, which must not move it out of its day.
-QString dayStart(const QDate& day) { return data::TradeDateTime{day, 0}.toText(); }
-QString dayEnd(const QDate& day) { return data::TradeDateTime{day, 24 * 3600 - 1}.toText(); }
+QString dayStart(const QDate& day)
+{
+    return data::TradeDateTime{day, 0}.toText();
+}
+QString dayEnd(const QDate& day)
+{
+    return data::TradeDateTime{day, 24 * 3600 - 1}.toText();
+}
 
 void bindTradeColumns(Statement& s, const data::TradeRow& t)
 {
@@ -25,11 +31,13 @@ void TradeEntryStore::save(std::vector<TradeChange>& changes) const
 {
     data::Transaction tx(m_db);
     // The work area is written on insert only: a trade never moves to another one.
-    Statement update(m_db, "UPDATE trade SET trade_type_id = ?, symbol_id = ?, trade_dt = ?, trade_position = ?, "
-                           "expire_month = ?, expire_year = ?, trade_num = ?, entry_price = ?, exit_price = ?, "
-                           "commision = ?, slippage = ?, margin = ?, profit = ?, capital = ?, percent_capital = ?, "
-                           "comment = ?, status = ? WHERE trade_id = ? AND locked = 0");
-    Statement link(m_db, "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
+    Statement update(m_db,
+                     "UPDATE trade SET trade_type_id = ?, symbol_id = ?, trade_dt = ?, trade_position = ?, "
+                     "expire_month = ?, expire_year = ?, trade_num = ?, entry_price = ?, exit_price = ?, "
+                     "commision = ?, slippage = ?, margin = ?, profit = ?, capital = ?, percent_capital = ?, "
+                     "comment = ?, status = ? WHERE trade_id = ? AND locked = 0");
+    Statement link(m_db,
+                   "INSERT OR IGNORE INTO profit_center_trades (profit_center_id, trade_id) VALUES (?, ?)");
     Statement unlink(m_db, "DELETE FROM profit_center_trades WHERE profit_center_id = ? AND trade_id = ?");
     std::vector<RowId> ids;
     ids.reserve(changes.size());
@@ -95,8 +103,9 @@ std::vector<std::optional<Currency>> TradeEntryStore::capitalsOn(data::WorkArea 
 
 std::optional<RowId> TradeEntryStore::firstTradeOn(data::WorkArea area, const QDate& day) const
 {
-    Statement s(m_db, "SELECT trade_id FROM trade WHERE status = 'ACTIVE' AND work_area = ? AND trade_dt >= ? "
-                      "AND trade_dt <= ? ORDER BY trade_id DESC LIMIT 1");
+    Statement s(m_db,
+                "SELECT trade_id FROM trade WHERE status = 'ACTIVE' AND work_area = ? AND trade_dt >= ? "
+                "AND trade_dt <= ? ORDER BY trade_id DESC LIMIT 1");
     s.bind(1, data::workAreaText(area)).bind(2, dayStart(day)).bind(3, dayEnd(day));
     if (!s.step()) {
         return std::nullopt;

@@ -13,7 +13,8 @@ void CalcTrade(const TradeInputs& in, TradeFigures& figures, bool& recalcCosts)
             figures.commision = in.rtCommission.times(in.contracts);
             // valuation x points is one rounding of an exact 128-bit product, which is
             // what an 80-bit extended computation of the same scaled values yields.
-            figures.slippage = terms.valuation.multipliedBy(terms.slippage.times(2 * static_cast<std::int64_t>(in.contracts)));
+            figures.slippage = terms.valuation.multipliedBy(
+                terms.slippage.times(2 * static_cast<std::int64_t>(in.contracts)));
         }
         recalcCosts = false;
         figures.margin = terms.initial_margin.times(in.contracts);

@@ -24,9 +24,9 @@ struct TradeInputs
     Currency entry;
     Currency exit;
     Currency capital;
-    bool isShort = false;                ///< the position "Sell"
-    std::optional<SymbolSpec> symbol;    ///< nullopt while no symbol is chosen
-    Currency rtCommission;               ///< round-turn commission per contract
+    bool isShort = false;             ///< the position "Sell"
+    std::optional<SymbolSpec> symbol; ///< nullopt while no symbol is chosen
+    Currency rtCommission;            ///< round-turn commission per contract
 };
 
 /// The five stored figures of a trade; nullopt is an empty (NULL) field.
@@ -73,7 +73,8 @@ void ValidateCapital(const std::optional<Currency>& capital);
 void ValidateSlippage(const std::optional<Currency>& slippage, bool hasSymbol);
 /// Before a trade with a symbol is stored: "Commission must be greater than zero!"
 /// unless the commission is about to be recomputed.
-void ValidateCommisionBeforePost(const std::optional<Currency>& commision, bool hasSymbolId, bool recalcCosts);
+void ValidateCommisionBeforePost(const std::optional<Currency>& commision, bool hasSymbolId,
+                                 bool recalcCosts);
 
 /// The list's "MM/YY" column: month 3 and year 2005 give "03/05"; a missing month or
 /// year gives a single "0" ("0/05").

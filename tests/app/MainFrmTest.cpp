@@ -1,8 +1,9 @@
+#include "app/MainFrm.h"
+
 #include "AppFixture.h"
 #include "app/AboutFrm.h"
 #include "app/ChildWindows.h"
 #include "app/DisclaimerFrm.h"
-#include "app/MainFrm.h"
 #include "common/ui/ChildForm.h"
 #include "common/ui/LbSpeedButton.h"
 #include "data/MainDM.h"
@@ -70,7 +71,10 @@ struct MainFixture : AppFixture
         main.resize(1000, 700);
         main.show();
     }
-    template <typename T = QAction> T* find(const char* name) { return main.findChild<T*>(QLatin1String(name)); }
+    template <typename T = QAction> T* find(const char* name)
+    {
+        return main.findChild<T*>(QLatin1String(name));
+    }
     TLbSpeedButton* button(const char* name) { return find<TLbSpeedButton>(name); }
     void click(const char* buttonName) { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
     TestChild* child(ChildKind kind) { return static_cast<TestChild*>(main.Child(kind)); }
@@ -227,9 +231,12 @@ void MainFrmTest::unbuiltWindowsSayNotAvailable_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("hosted window") << "ActionTrade" << "Trades is not available yet.";
-    QTest::newRow("report") << "ActionReportDrawdownAnal" << "Drawdown Analysis is not available yet.";
-    QTest::newRow("worksheet") << "ActionToolHiVolWorkSheet" << "High-Volatility Worksheet is not available yet.";
+    QTest::newRow("hosted window") << "ActionTrade"
+                                   << "Trades is not available yet.";
+    QTest::newRow("report") << "ActionReportDrawdownAnal"
+                            << "Drawdown Analysis is not available yet.";
+    QTest::newRow("worksheet") << "ActionToolHiVolWorkSheet"
+                               << "High-Volatility Worksheet is not available yet.";
 }
 
 void MainFrmTest::unbuiltWindowsSayNotAvailable()
@@ -251,18 +258,22 @@ void MainFrmTest::registeredWindowsOpenFromTheirActions_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("formName");
     QTest::addColumn<QString>("button");
-    QTest::newRow("trades") << "ActionTrade" << int(ChildKind::Trade) << "frmTrade" << "lbsBtnTrade";
+    QTest::newRow("trades") << "ActionTrade" << int(ChildKind::Trade) << "frmTrade"
+                            << "lbsBtnTrade";
     QTest::newRow("trade finder") << "ActionTradeFinder" << int(ChildKind::TradeFinder) << "frmTradeFinder"
                                   << "LbsbtnTradeFinder";
-    QTest::newRow("symbols") << "ActionSymbol" << int(ChildKind::Symbol) << "frmSymbol" << "lbsbtnSymbol";
+    QTest::newRow("symbols") << "ActionSymbol" << int(ChildKind::Symbol) << "frmSymbol"
+                             << "lbsbtnSymbol";
     QTest::newRow("trade types") << "ActionTradeType" << int(ChildKind::TradeType) << "frmTradeType"
                                  << "lbsbtnTradeType";
     QTest::newRow("profit centers") << "ActionBusinessOrganization" << int(ChildKind::ProfitCenter)
-                                    << "frmProfitCenter" << "lbsbtnProfitCenter";
+                                    << "frmProfitCenter"
+                                    << "lbsbtnProfitCenter";
     QTest::newRow("preferences") << "ActionPreferences" << int(ChildKind::Preferences) << "frmPreference"
                                  << "lbsBtnPreferences";
-    QTest::newRow("statistics locator") << "ActionStatsLoc" << int(ChildKind::StatsLocator) << "frmStatsLocator"
-                                        << "lbsBtnStatsLocator";
+    QTest::newRow("statistics locator")
+        << "ActionStatsLoc" << int(ChildKind::StatsLocator) << "frmStatsLocator"
+        << "lbsBtnStatsLocator";
 }
 
 void MainFrmTest::registeredWindowsOpenFromTheirActions()
@@ -293,7 +304,8 @@ void MainFrmTest::backupResultsBecomeMessages()
     f.prompter.files.enqueue(f.journal.dir().filePath(QStringLiteral("copy.qvb")));
     f.find("BackupDatabase1")->trigger();
     QCOMPARE(f.prompter.messages().size(), 1);
-    QVERIFY(f.prompter.messages().first().startsWith(QStringLiteral("Database backup successful!\n\nDatabase backup at: ")));
+    QVERIFY(f.prompter.messages().first().startsWith(
+        QStringLiteral("Database backup successful!\n\nDatabase backup at: ")));
 
     f.prompter.prompts.clear();
     QFile stale(f.journal.dir().filePath(QStringLiteral("copy.tmp")));
@@ -302,7 +314,8 @@ void MainFrmTest::backupResultsBecomeMessages()
     f.prompter.files.enqueue(f.journal.dir().filePath(QStringLiteral("copy.qvb")));
     f.find("ActionDMBackup")->trigger();
     QCOMPARE(f.prompter.messages(),
-             QStringList{QStringLiteral("Unable to backup database!\n\nCheck access rights or contact your system administrator.")});
+             QStringList{QStringLiteral(
+                 "Unable to backup database!\n\nCheck access rights or contact your system administrator.")});
     QCOMPARE(f.prompter.prompts.last().icon, PromptIcon::Warning);
 }
 
@@ -332,7 +345,8 @@ void MainFrmTest::helpPagesOpenBelowTheBaseAddress()
     QCOMPARE(f.prompter.prompts.size(), 3);
     QCOMPARE(f.prompter.prompts[0].text, QStringLiteral("https://help.example.org/olv/phpBB2/index.php"));
     QCOMPARE(f.prompter.prompts[1].text, QStringLiteral("https://help.example.org/olv/"));
-    QCOMPARE(f.prompter.prompts[2].text, QStringLiteral("https://help.example.org/olv/Downloads.asp#Manuals"));
+    QCOMPARE(f.prompter.prompts[2].text,
+             QStringLiteral("https://help.example.org/olv/Downloads.asp#Manuals"));
 }
 
 void MainFrmTest::enterMovesLikeTab()
@@ -371,8 +385,9 @@ void MainFrmTest::aboutAndDisclaimerShowTheIdentity()
 
     TfrmDisclaimer disclaimer;
     QCOMPARE(disclaimer.findChild<QLabel*>(QStringLiteral("lblCopyright"))->text(), data::AppCopyright);
-    QVERIFY(disclaimer.findChild<QTextBrowser*>(QStringLiteral("RichEdit1"))->toPlainText().contains(
-        QStringLiteral("substantial risk of loss")));
+    QVERIFY(disclaimer.findChild<QTextBrowser*>(QStringLiteral("RichEdit1"))
+                ->toPlainText()
+                .contains(QStringLiteral("substantial risk of loss")));
 }
 
 QTEST_MAIN(MainFrmTest)

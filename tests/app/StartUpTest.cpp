@@ -1,8 +1,9 @@
+#include "app/StartUp.h"
+
 #include "AppFixture.h"
 #include "app/MainFrm.h"
 #include "app/SingleInstance.h"
 #include "app/SplashFrm.h"
-#include "app/StartUp.h"
 #include "data/MainDM.h"
 #include "data/global.h"
 
@@ -68,10 +69,12 @@ void StartUpTest::startsInTheSavedWorkArea_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("checkedAction");
-    QTest::newRow("no WORKAREA: Practice") << QByteArray() << "Practice" << "ActionWAPractice";
+    QTest::newRow("no WORKAREA: Practice") << QByteArray() << "Practice"
+                                           << "ActionWAPractice";
     QTest::newRow("Prior Trades") << QByteArray("[SETTINGS]\nWORKAREA=Prior Trades\n") << "Prior Trades"
                                   << "ActionWAPriorTrades";
-    QTest::newRow("lower case is no work area") << QByteArray("[SETTINGS]\nWORKAREA=prior trades\n") << "" << "";
+    QTest::newRow("lower case is no work area") << QByteArray("[SETTINGS]\nWORKAREA=prior trades\n") << ""
+                                                << "";
 }
 
 void StartUpTest::startsInTheSavedWorkArea()
@@ -89,8 +92,10 @@ void StartUpTest::startsInTheSavedWorkArea()
     QVERIFY(main->isVisible());
     QCOMPARE(main->windowTitle(),
              expected.isEmpty() ? data::AppCaption : data::AppCaption + QStringLiteral(" - ") + expected);
-    for (const char* name : {"ActionWAActual", "ActionWAPractice", "ActionWAHypothetical", "ActionWAPriorTrades"}) {
-        QCOMPARE(main->findChild<QAction*>(QLatin1String(name))->isChecked(), checkedAction == QLatin1String(name));
+    for (const char* name :
+         {"ActionWAActual", "ActionWAPractice", "ActionWAHypothetical", "ActionWAPriorTrades"}) {
+        QCOMPARE(main->findChild<QAction*>(QLatin1String(name))->isChecked(),
+                 checkedAction == QLatin1String(name));
     }
     QVERIFY(f.prompter.prompts.isEmpty());
 }
@@ -204,10 +209,12 @@ void StartUpTest::helpAddressMustBeAWebAddress_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("expected");
     QTest::newRow("default") << QByteArray() << "https://www.olvestra.com/";
-    QTest::newRow("own site, slash added") << QByteArray("[HELP]\nBASEURL=https://help.example.org/olv\n")
-                                           << "https://help.example.org/olv/";
-    QTest::newRow("local file refused") << QByteArray("[HELP]\nBASEURL=file:///etc/\n") << "https://www.olvestra.com/";
-    QTest::newRow("no address refused") << QByteArray("[HELP]\nBASEURL=calc.exe\n") << "https://www.olvestra.com/";
+    QTest::newRow("own site, slash added")
+        << QByteArray("[HELP]\nBASEURL=https://help.example.org/olv\n") << "https://help.example.org/olv/";
+    QTest::newRow("local file refused")
+        << QByteArray("[HELP]\nBASEURL=file:///etc/\n") << "https://www.olvestra.com/";
+    QTest::newRow("no address refused")
+        << QByteArray("[HELP]\nBASEURL=calc.exe\n") << "https://www.olvestra.com/";
 }
 
 void StartUpTest::helpAddressMustBeAWebAddress()

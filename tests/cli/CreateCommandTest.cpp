@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
-#include "support/CliRun.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/StatsLocatorRows.h"
+#include "support/CliRun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,22 +53,26 @@ void CreateCommandTest::writesTheDeliveredJournal()
     QCOMPARE(scalar(db, "SELECT count(*) FROM preference"), 1);
     QCOMPARE(scalar(db, "SELECT count(*) FROM stats_locator"), int(data::statsLocatorEntries().size()));
     QVERIFY(scalar(db, "SELECT count(*) FROM profit_center_trades") > 100);
-    QCOMPARE(scalar(db, "SELECT count(*) FROM trade WHERE locked = 0 OR symbol_id IS NULL OR profit IS NULL"), 0);
+    QCOMPARE(scalar(db, "SELECT count(*) FROM trade WHERE locked = 0 OR symbol_id IS NULL OR profit IS NULL"),
+             0);
 
     // Every work area used spans at least 18 months.
-    data::Statement span(db, "SELECT work_area, min(trade_dt), max(trade_dt), count(*) FROM trade GROUP BY work_area");
+    data::Statement span(
+        db, "SELECT work_area, min(trade_dt), max(trade_dt), count(*) FROM trade GROUP BY work_area");
     while (span.step()) {
         const QDate first = QDate::fromString(span.getText(1).left(10), Qt::ISODate);
         const QDate last = QDate::fromString(span.getText(2).left(10), Qt::ISODate);
         QVERIFY2(first.addMonths(18) <= last, qPrintable(span.getText(0)));
     }
     // Each trade's figures agree with its prices: profit = contracts x $/point x move - commission.
-    data::Statement check(db, "SELECT t.trade_num, t.entry_price, t.exit_price, t.trade_position, t.commision, "
-                              "t.profit, s.valuation FROM trade t JOIN symbol s ON s.symbol_id = t.symbol_id");
+    data::Statement check(db,
+                          "SELECT t.trade_num, t.entry_price, t.exit_price, t.trade_position, t.commision, "
+                          "t.profit, s.valuation FROM trade t JOIN symbol s ON s.symbol_id = t.symbol_id");
     while (check.step()) {
         const Currency move = check.getText(3) == "Sell" ? check.getCurrency(1) - check.getCurrency(2)
                                                          : check.getCurrency(2) - check.getCurrency(1);
-        QCOMPARE(check.getCurrency(5), check.getCurrency(6).multipliedBy(move.times(check.getInt(0))) - check.getCurrency(4));
+        QCOMPARE(check.getCurrency(5),
+                 check.getCurrency(6).multipliedBy(move.times(check.getInt(0))) - check.getCurrency(4));
     }
 }
 

@@ -2,9 +2,9 @@
 // compared with its expected file, and the command's errors.
 
 #include "cli/Cli.h"
-#include "support/CliRun.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // journals in temporary folders.
 
 #include "cli/Cli.h"
-#include "support/CliRun.h"
 #include "common/Csv.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/ReferenceTables.h"
+#include "support/CliRun.h"
 #include "support/TestJournal.h"
 
 #include <QBuffer>
@@ -70,16 +70,24 @@ QByteArray symbolsCsvOf(const data::Database& db)
     for (const data::TradeTypeRow& type : data::loadTradeTypes(db)) {
         typeCodes.insert(type.trade_type_id, type.type_code);
     }
-    QByteArray text = "type_code,symbol_code,symbol,valuation,initial_margin,slippage,quoted_in,actual,practice,"
-                      "hypothetical,prior_trades\n";
+    QByteArray text =
+        "type_code,symbol_code,symbol,valuation,initial_margin,slippage,quoted_in,actual,practice,"
+        "hypothetical,prior_trades\n";
     for (const data::SymbolRow& s : data::loadSymbols(db)) {
         if (s.status != data::statusActive) {
             continue;
         }
-        const QStringList fields = {typeCodes.value(*s.trade_type_id), s.symbol_code, s.symbol,
-                                    s.valuation->toString(), s.initial_margin->toString(), s.slippage->toString(),
-                                    s.quoted_in, QString::number(s.flags.actual), QString::number(s.flags.practice),
-                                    QString::number(s.flags.hypothetical), QString::number(s.flags.prior_trades)};
+        const QStringList fields = {typeCodes.value(*s.trade_type_id),
+                                    s.symbol_code,
+                                    s.symbol,
+                                    s.valuation->toString(),
+                                    s.initial_margin->toString(),
+                                    s.slippage->toString(),
+                                    s.quoted_in,
+                                    QString::number(s.flags.actual),
+                                    QString::number(s.flags.practice),
+                                    QString::number(s.flags.hypothetical),
+                                    QString::number(s.flags.prior_trades)};
         text += fields.join(',').toUtf8() + '\n';
     }
     return text;
@@ -90,10 +98,11 @@ QByteArray symbolsCsvOf(const data::Database& db)
 QStringList storedTrades(const QString& path, const QByteArray& key)
 {
     data::Database db(path, key);
-    data::Statement s(db, "SELECT trade_dt, trade_position, expire_month, expire_year, trade_num, entry_price, "
-                          "exit_price, capital, commision, slippage, margin, profit, percent_capital, comment "
-                          "FROM trade WHERE work_area = 'Actual' AND status = 'ACTIVE' "
-                          "ORDER BY substr(trade_dt, 1, 10), trade_id");
+    data::Statement s(db,
+                      "SELECT trade_dt, trade_position, expire_month, expire_year, trade_num, entry_price, "
+                      "exit_price, capital, commision, slippage, margin, profit, percent_capital, comment "
+                      "FROM trade WHERE work_area = 'Actual' AND status = 'ACTIVE' "
+                      "ORDER BY substr(trade_dt, 1, 10), trade_id");
     QStringList rows;
     while (s.step()) {
         QStringList fields;
@@ -106,9 +115,10 @@ QStringList storedTrades(const QString& path, const QByteArray& key)
     return rows;
 }
 
-const QByteArray tradesHeader = "trade_dt,trade_type,symbol,trade_position,expire_month,expire_year,trade_num,"
-                                "entry_price,exit_price,capital,commision,slippage,margin,profit,percent_capital,"
-                                "comment,profit_centers\n";
+const QByteArray tradesHeader =
+    "trade_dt,trade_type,symbol,trade_position,expire_month,expire_year,trade_num,"
+    "entry_price,exit_price,capital,commision,slippage,margin,profit,percent_capital,"
+    "comment,profit_centers\n";
 
 // A journal the command line opens with its own password from the settings file: one
 // trade type Energy with the symbol CL ($50 a point, 0.25 points slippage, $3500
@@ -119,7 +129,8 @@ public:
     CliJournal()
     {
         data::AppSettings(data::AppPaths::forDatabase(path()).settings)
-            .writeString(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QString::fromUtf8(test::testKey));
+            .writeString(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"),
+                         QString::fromUtf8(test::testKey));
         const data::RowId energy = tradeType(QStringLiteral("Energy"));
         const data::RowId cl = symbol(QStringLiteral("CL"), energy);
         data::PreferenceRow preference;
@@ -176,7 +187,8 @@ void TradeCsvCommandsTest::exportImportExportGivesTheSameFile()
     };
     importInto("b.db", fileA);
     const QString fileB = dir.filePath("b.csv");
-    QCOMPARE(run({"export-trades", "--db", dir.filePath("b.db"), "--work-area", "Actual", "-o", fileB}).code, 0);
+    QCOMPARE(run({"export-trades", "--db", dir.filePath("b.db"), "--work-area", "Actual", "-o", fileB}).code,
+             0);
 
     const QByteArray defaultKey = data::AppSettings(dir.filePath("none.ini")).databasePassword();
     QCOMPARE(storedTrades(dir.filePath("b.db"), defaultKey), storedTrades(sample, defaultKey));
@@ -210,40 +222,48 @@ void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing_data()
     const auto file = [&](const QByteArray& bad) { return tradesHeader + good + bad; };
     const QString actual = "Actual";
 
-    QTest::newRow("unknown symbol") << file("2025-03-04,Energy,XYZ,Buy,3,2025,1,70,71,20000,,,,,,,\n") << actual
+    QTest::newRow("unknown symbol") << file("2025-03-04,Energy,XYZ,Buy,3,2025,1,70,71,20000,,,,,,,\n")
+                                    << actual
                                     << QStringList{"trades.csv, line 3, column symbol: unknown symbol 'XYZ' "
                                                    "for trade type 'Energy'"};
-    QTest::newRow("unknown trade type") << file("2025-03-04,Metals,CL,Buy,3,2025,1,70,71,20000,,,,,,,\n") << actual
-                                        << QStringList{"line 3, column trade_type: unknown trade type 'Metals'"};
+    QTest::newRow("unknown trade type")
+        << file("2025-03-04,Metals,CL,Buy,3,2025,1,70,71,20000,,,,,,,\n") << actual
+        << QStringList{"line 3, column trade_type: unknown trade type 'Metals'"};
     QTest::newRow("month 13") << file("2025-03-04,Energy,CL,Buy,13,2025,1,70,71,20000,,,,,,,\n") << actual
                               << QStringList{"line 3, column expire_month:", "'13'"};
-    QTest::newRow("negative contracts") << file("2025-03-04,Energy,CL,Buy,3,2025,-2,70,71,20000,,,,,,,\n") << actual
-                                        << QStringList{"line 3, column trade_num:", "'-2'"};
-    QTest::newRow("price not a number") << file("2025-03-04,Energy,CL,Buy,3,2025,1,70.2x,71,20000,,,,,,,\n")
-                                        << actual
-                                        << QStringList{"line 3, column entry_price: '70.2x' is not a number"};
-    QTest::newRow("locale decimal comma") << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,\"71,5\",20000,,,,,,,\n")
-                                          << actual << QStringList{"line 3, column exit_price: '71,5'"};
+    QTest::newRow("negative contracts") << file("2025-03-04,Energy,CL,Buy,3,2025,-2,70,71,20000,,,,,,,\n")
+                                        << actual << QStringList{"line 3, column trade_num:", "'-2'"};
+    QTest::newRow("price not a number")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70.2x,71,20000,,,,,,,\n") << actual
+        << QStringList{"line 3, column entry_price: '70.2x' is not a number"};
+    QTest::newRow("locale decimal comma")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,\"71,5\",20000,,,,,,,\n") << actual
+        << QStringList{"line 3, column exit_price: '71,5'"};
     QTest::newRow("bad date") << file("2025-02-30,Energy,CL,Buy,3,2025,1,70,71,20000,,,,,,,\n") << actual
                               << QStringList{"line 3, column trade_dt: '2025-02-30' is not a date"};
     QTest::newRow("position") << file("2025-03-04,Energy,CL,Long,3,2025,1,70,71,20000,,,,,,,\n") << actual
                               << QStringList{"line 3, column trade_position:", "'Long'"};
-    QTest::newRow("capital not positive") << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,0,,,,,,,\n") << actual
-                                          << QStringList{"line 3, column capital: Capital must be greater than zero!"};
-    QTest::newRow("given commission zero") << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,9,0,,,,,,\n") << actual
-                                           << QStringList{"line 3, column commision: Commission must be greater"};
-    QTest::newRow("quote inside a field") << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,,,,,,say \"hi\",\n")
-                                          << actual << QStringList{"line 3, column comment: quote inside"};
+    QTest::newRow("capital not positive")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,0,,,,,,,\n") << actual
+        << QStringList{"line 3, column capital: Capital must be greater than zero!"};
+    QTest::newRow("given commission zero")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,9,0,,,,,,\n") << actual
+        << QStringList{"line 3, column commision: Commission must be greater"};
+    QTest::newRow("quote inside a field")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,,,,,,say \"hi\",\n") << actual
+        << QStringList{"line 3, column comment: quote inside"};
     QTest::newRow("too few fields") << file("2025-03-04,Energy,CL,Buy\n") << actual
                                     << QStringList{"trades.csv, line 3: the record has 4 fields"};
     QTest::newRow("unknown column") << QByteArray("trade_dt,trade_type,symbol,bogus\n") << actual
-                                    << QStringList{"trades.csv, line 1, column bogus: unknown column \"bogus\""};
+                                    << QStringList{
+                                           "trades.csv, line 1, column bogus: unknown column \"bogus\""};
     QTest::newRow("missing required column")
-        << QByteArray("trade_dt,trade_type,trade_position,expire_month,expire_year,trade_num,entry_price,exit_price,"
-                      "capital\n2025-03-04,Energy,Buy,3,2025,1,70,71,20000\n")
+        << QByteArray(
+               "trade_dt,trade_type,trade_position,expire_month,expire_year,trade_num,entry_price,exit_price,"
+               "capital\n2025-03-04,Energy,Buy,3,2025,1,70,71,20000\n")
         << actual << QStringList{"trades.csv, line 1: the header lacks the column \"symbol\""};
-    QTest::newRow("unknown work area") << file("") << QString("actual")
-                                       << QStringList{"unknown work area 'actual'"};
+    QTest::newRow("unknown work area")
+        << file("") << QString("actual") << QStringList{"unknown work area 'actual'"};
 }
 
 void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing()
@@ -268,28 +288,32 @@ void TradeCsvCommandsTest::computesMissingFiguresAndKeepsGivenOnes()
     // Long 2 at 1000.25, out at 1002.75 on CL with $4.50 round turn and 20000 capital:
     // commission 9, slippage 2 x 2 x 50 x 0.25 = 50, margin 7000, profit 241, 1.205 %.
     CliJournal journal;
-    const Run result = journal.import(tradesHeader +
-                                      "2025-03-03,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,,,,,,computed,\n"
-                                      "2025-03-04,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,,,,300,,given profit,\n"
-                                      "2025-03-05,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,5,,,,,given commission,\n"
-                                      "2025-03-06,Energy,CL,Sell,3,2025,2,1000.25,1002.75,20000,1,2,3,4,5,all given,\n"
-                                      "2025-03-07,Energy,CL,Buy,3,2025,2,1000.12345,1000.12355,20000,,,,,,rounded,\n");
+    const Run result = journal.import(
+        tradesHeader + "2025-03-03,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,,,,,,computed,\n"
+                       "2025-03-04,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,,,,300,,given profit,\n"
+                       "2025-03-05,Energy,CL,Buy,3,2025,2,1000.25,1002.75,20000,5,,,,,given commission,\n"
+                       "2025-03-06,Energy,CL,Sell,3,2025,2,1000.25,1002.75,20000,1,2,3,4,5,all given,\n"
+                       "2025-03-07,Energy,CL,Buy,3,2025,2,1000.12345,1000.12355,20000,,,,,,rounded,\n");
     QVERIFY2(result.code == 0, qPrintable(result.err));
 
-    data::Statement s(journal.db(), "SELECT comment, entry_price, exit_price, commision, slippage, margin, profit, "
-                                    "percent_capital, locked, status, work_area FROM trade WHERE comment <> ''");
+    data::Statement s(journal.db(),
+                      "SELECT comment, entry_price, exit_price, commision, slippage, margin, profit, "
+                      "percent_capital, locked, status, work_area FROM trade WHERE comment <> ''");
     QMap<QString, QStringList> rows;
     while (s.step()) {
         QStringList values;
         for (int column = 1; column <= 6; ++column) {
             values << s.getCurrency(column).toString();
         }
-        values << QString::number(s.getDouble(7), 'g', QLocale::FloatingPointShortest) << s.getText(8) << s.getText(9) << s.getText(10);
+        values << QString::number(s.getDouble(7), 'g', QLocale::FloatingPointShortest) << s.getText(8)
+               << s.getText(9) << s.getText(10);
         rows.insert(s.getText(0), values);
     }
     const QStringList tail = {"0", "ACTIVE", "Actual"};
-    QCOMPARE(rows.value("computed"), QStringList({"1000.25", "1002.75", "9", "50", "7000", "241", "1.205"}) + tail);
-    QCOMPARE(rows.value("given profit"), QStringList({"1000.25", "1002.75", "9", "50", "7000", "300", "1.5"}) + tail);
+    QCOMPARE(rows.value("computed"),
+             QStringList({"1000.25", "1002.75", "9", "50", "7000", "241", "1.205"}) + tail);
+    QCOMPARE(rows.value("given profit"),
+             QStringList({"1000.25", "1002.75", "9", "50", "7000", "300", "1.5"}) + tail);
     QCOMPARE(rows.value("given commission"),
              QStringList({"1000.25", "1002.75", "5", "50", "7000", "245", "1.225"}) + tail);
     QCOMPARE(rows.value("all given"), QStringList({"1000.25", "1002.75", "1", "2", "3", "4", "5"}) + tail);
@@ -303,14 +327,17 @@ void TradeCsvCommandsTest::quotedFieldsAndByteOrderMarkReadBack()
     // with a byte-order mark, comes back exactly through export.
     CliJournal journal;
     const QString comment = "Faded the open, then\r\nreversed \"hard\"";
-    const Run result = journal.import("\xEF\xBB\xBF" + tradesHeader +
-                                      "2025-03-03 09:31:05,energy,cl,Sell,3,2025,1,70.25,70.75,20000,,,,,,"
-                                      "\"Faded the open, then\r\nreversed \"\"hard\"\"\",\"Scalps; Gap, fill\"\n"
-                                      "2025-03-04,Energy,CL,Buy,,,1,70,71,20000,,,,,,,scalps\n");
+    const Run result =
+        journal.import("\xEF\xBB\xBF" + tradesHeader +
+                       "2025-03-03 09:31:05,energy,cl,Sell,3,2025,1,70.25,70.75,20000,,,,,,"
+                       "\"Faded the open, then\r\nreversed \"\"hard\"\"\",\"Scalps; Gap, fill\"\n"
+                       "2025-03-04,Energy,CL,Buy,,,1,70,71,20000,,,,,,,scalps\n");
     QVERIFY2(result.code == 0, qPrintable(result.err));
     QCOMPARE(journal.count("SELECT count(*) FROM trade"), 3);
     // "scalps" is the same profit center as "Scalps": names compare as codes do.
-    QCOMPARE(journal.count("SELECT count(*) FROM profit_center WHERE actual = 1 AND practice = 0 AND locked = 0"), 2);
+    QCOMPARE(
+        journal.count("SELECT count(*) FROM profit_center WHERE actual = 1 AND practice = 0 AND locked = 0"),
+        2);
     QCOMPARE(journal.count("SELECT count(*) FROM profit_center_trades"), 3);
 
     const Run exported = run({"export-trades", "--db", journal.path(), "--work-area", "Actual"});
@@ -330,8 +357,9 @@ void TradeCsvCommandsTest::importSymbolsUpdatesByCode()
 {
     CliJournal journal;
     const QString file = journal.dir().filePath("symbols.csv");
-    const QByteArray header = "type_code,symbol_code,symbol,valuation,initial_margin,slippage,quoted_in,actual,"
-                              "practice,hypothetical,prior_trades\n";
+    const QByteArray header =
+        "type_code,symbol_code,symbol,valuation,initial_margin,slippage,quoted_in,actual,"
+        "practice,hypothetical,prior_trades\n";
     // CL exists under Energy: updated in place. NG is new; Metals and GC are new.
     writeFile(file, header + "energy,cl,Crude Oil,1000,6000,0.01,USD/bbl,1,1,1,1\n"
                              "Energy,NG,Natural Gas,10000,4000,0.001,USD/MMBtu,1,0,0,0\n"
@@ -351,7 +379,8 @@ void TradeCsvCommandsTest::importSymbolsUpdatesByCode()
                              "Energy,CL,Crude Oil,1000,6000,0.01,USD/bbl,1,2,1,1\n");
     const Run bad = run({"import-symbols", "--db", journal.path(), file});
     QCOMPARE(bad.code, 2);
-    QVERIFY2(bad.err.contains("symbols.csv, line 3, column practice: must be 0 or 1, not '2'"), qPrintable(bad.err));
+    QVERIFY2(bad.err.contains("symbols.csv, line 3, column practice: must be 0 or 1, not '2'"),
+             qPrintable(bad.err));
     QCOMPARE(journal.count("SELECT count(*) FROM symbol"), 3);
     QCOMPARE(journal.count("SELECT count(*) FROM trade_type"), 2);
 }

@@ -37,8 +37,10 @@ void CurrencyTest::parsesAndPrints_data()
     QTest::newRow("leading point") << ".25" << qint64(2500) << "0.25";
     QTest::newRow("trailing point") << "3." << qint64(30000) << "3";
     QTest::newRow("plus sign and blanks") << " +7.5 " << qint64(75000) << "7.5";
-    QTest::newRow("largest") << "922337203685477.5807" << std::numeric_limits<qint64>::max() << "922337203685477.5807";
-    QTest::newRow("smallest") << "-922337203685477.5808" << std::numeric_limits<qint64>::min() << "-922337203685477.5808";
+    QTest::newRow("largest") << "922337203685477.5807" << std::numeric_limits<qint64>::max()
+                             << "922337203685477.5807";
+    QTest::newRow("smallest") << "-922337203685477.5808" << std::numeric_limits<qint64>::min()
+                              << "-922337203685477.5808";
 }
 
 void CurrencyTest::parsesAndPrints()

@@ -24,7 +24,8 @@ void AppSettingsTest::keepsFilesBesideAWritableProgram()
     QCOMPARE(paths.database, dir.filePath("olvestra.db"));
     QCOMPARE(paths.settings, dir.filePath("olvestra.ini"));
     QCOMPARE(paths.backupFolder, dir.filePath("BACKUP"));
-    QCOMPARE(AppPaths::forDatabase(dir.filePath("journal.2026.db")).settings, dir.filePath("journal.2026.ini"));
+    QCOMPARE(AppPaths::forDatabase(dir.filePath("journal.2026.db")).settings,
+             dir.filePath("journal.2026.ini"));
 }
 
 void AppSettingsTest::movesToTheDataFolderWhenTheProgramFolderIsNotWritable()

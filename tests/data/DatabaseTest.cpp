@@ -1,4 +1,5 @@
 #include "data/Database.h"
+
 #include "data/Schema.h"
 
 #include <QFile>
@@ -59,7 +60,8 @@ void DatabaseTest::createdFileIsEncryptedAndReopens()
     // A reader without the key sees no database.
     sqlite3* plain = nullptr;
     QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_NOTADB);
+    QCOMPARE(sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+             SQLITE_NOTADB);
     sqlite3_close(plain);
 
     Database reopened(path, key);
@@ -81,12 +83,14 @@ void DatabaseTest::badFilesFailCleanly_data()
     QTest::addColumn<int>("cause");
     QTest::addColumn<QString>("words");
     const QByteArray plainHeader = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0');
-    QTest::newRow("missing") << "missing.db" << QByteArray() << key << int(Cause::Missing) << "does not exist";
-    QTest::newRow("wrong password") << "good.db" << QByteArray("good") << QByteArray("other") << int(Cause::WrongKeyOrNotDatabase)
-                                    << "password is wrong";
-    QTest::newRow("text file") << "notes.db" << QByteArray(5000, 'x') << key << int(Cause::WrongKeyOrNotDatabase)
-                               << "not an Olvestra database";
-    QTest::newRow("plain sqlite") << "plain.db" << plainHeader << key << int(Cause::NotEncrypted) << "unencrypted";
+    QTest::newRow("missing") << "missing.db" << QByteArray() << key << int(Cause::Missing)
+                             << "does not exist";
+    QTest::newRow("wrong password") << "good.db" << QByteArray("good") << QByteArray("other")
+                                    << int(Cause::WrongKeyOrNotDatabase) << "password is wrong";
+    QTest::newRow("text file") << "notes.db" << QByteArray(5000, 'x') << key
+                               << int(Cause::WrongKeyOrNotDatabase) << "not an Olvestra database";
+    QTest::newRow("plain sqlite") << "plain.db" << plainHeader << key << int(Cause::NotEncrypted)
+                                  << "unencrypted";
 }
 
 void DatabaseTest::badFilesFailCleanly()

@@ -1,7 +1,8 @@
+#include "data/global.h"
+
 #include "common/ColorText.h"
 #include "common/Errors.h"
 #include "data/PreferenceRules.h"
-#include "data/global.h"
 
 #include <QTest>
 
@@ -27,14 +28,22 @@ void GlobalTest::parsesTypedAmounts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("exact");
     QTest::addColumn<double>("number");
-    QTest::newRow("currency sign and grouping") << "$1,234.50" << "1234.5" << 1234.5;
-    QTest::newRow("lone minus") << "-" << "0" << 0.0;
-    QTest::newRow("empty") << "" << "0" << 0.0;
-    QTest::newRow("lone point") << "." << "0" << 0.0;
-    QTest::newRow("minus point") << "-." << "0" << 0.0;
-    QTest::newRow("negative") << "-12.25" << "-12.25" << -12.25;
-    QTest::newRow("beyond four decimals, tie to even") << "0.00125" << "0.0012" << 0.00125;
-    QTest::newRow("exponent") << "1.5e3" << "1500" << 1500.0;
+    QTest::newRow("currency sign and grouping") << "$1,234.50"
+                                                << "1234.5" << 1234.5;
+    QTest::newRow("lone minus") << "-"
+                                << "0" << 0.0;
+    QTest::newRow("empty") << ""
+                           << "0" << 0.0;
+    QTest::newRow("lone point") << "."
+                                << "0" << 0.0;
+    QTest::newRow("minus point") << "-."
+                                 << "0" << 0.0;
+    QTest::newRow("negative") << "-12.25"
+                              << "-12.25" << -12.25;
+    QTest::newRow("beyond four decimals, tie to even") << "0.00125"
+                                                       << "0.0012" << 0.00125;
+    QTest::newRow("exponent") << "1.5e3"
+                              << "1500" << 1500.0;
 }
 
 void GlobalTest::parsesTypedAmounts()
@@ -50,7 +59,8 @@ void GlobalTest::parsesTypedAmounts()
 void GlobalTest::refusesTextThatIsNoNumber()
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (const QString& text : {QStringLiteral("abc"), QStringLiteral("12x"), QStringLiteral("1.2.3"), QStringLiteral("--1")}) {
+    for (const QString& text :
+         {QStringLiteral("abc"), QStringLiteral("12x"), QStringLiteral("1.2.3"), QStringLiteral("--1")}) {
         try {
             ParseAmountCurrency(text, english);
             QFAIL(qPrintable(text + " was read as a number"));
@@ -79,8 +89,9 @@ void GlobalTest::findsMonthNamesExactly()
 void GlobalTest::countsCodesWithoutCaseOnTheirFirst31Letters()
 {
     const QString base = QStringLiteral("A").repeated(31);
-    const std::vector<QString> codes = {QStringLiteral("ES"), QStringLiteral("Es"), QStringLiteral("NQ"),
-                                        base + QStringLiteral("x"), base + QStringLiteral("y"), QStringLiteral("é")};
+    const std::vector<QString> codes = {QStringLiteral("ES"),       QStringLiteral("Es"),
+                                        QStringLiteral("NQ"),       base + QStringLiteral("x"),
+                                        base + QStringLiteral("y"), QStringLiteral("é")};
     const auto same = [](const QString& s) { return s; };
     QCOMPARE(CountMatches(QStringLiteral("es"), codes, same), 2);
     QCOMPARE(CountMatches(base + QStringLiteral("z"), codes, same), 2);
@@ -117,7 +128,8 @@ void GlobalTest::appliesThePreferenceFieldRules()
         ValidateRtCommision(olv::Currency::parse("-0.01"));
         QFAIL("a negative commission was accepted");
     } catch (const olv::ValidationError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Round Turn Commission must be greater than or equal to zero!"));
+        QCOMPARE(error.message(),
+                 QStringLiteral("Round Turn Commission must be greater than or equal to zero!"));
     }
     ValidateRtCommision(std::nullopt);
     BeforePostPreference(row);

@@ -39,7 +39,8 @@ struct Fixture
     Fixture()
     {
         journal.tradeType(QStringLiteral("Index"));
-        settings.writeString(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QString::fromLatin1(olv::test::testKey));
+        settings.writeString(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"),
+                             QString::fromLatin1(olv::test::testKey));
         dm.SetPrompter(&prompter);
         dm.OpenDatabase();
     }

@@ -1,4 +1,5 @@
 #include "data/MainDM.h"
+
 #include "support/TestJournal.h"
 
 #include <QFile>
@@ -119,7 +120,8 @@ void MainDMTest::filtersReferenceTablesToTheWorkArea()
     QCOMPARE(dm.tblProfitCenter.count(), 0);
 
     dm.SetWorkArea(QStringLiteral("Hypothetical"));
-    for (const QString& filter : {dm.tblSymbol.filterText(), dm.tblTradeType.filterText(), dm.tblProfitCenter.filterText()}) {
+    for (const QString& filter :
+         {dm.tblSymbol.filterText(), dm.tblTradeType.filterText(), dm.tblProfitCenter.filterText()}) {
         QCOMPARE(filter, QStringLiteral("status='ACTIVE' and hypothetical=true"));
     }
     QCOMPARE(dm.tblTradeType.count(), 2);
@@ -148,7 +150,9 @@ void MainDMTest::listsTradesNewestDayFirstThenHighestId()
     const RowId d = journal.trade(WorkArea::Actual, QStringLiteral("2025-12-31 23:59:59"), type, es);
     journal.trade(WorkArea::Practice, QStringLiteral("2026-04-01"), type, es);
     const RowId deleted = journal.trade(WorkArea::Actual, QStringLiteral("2026-05-01"), type, es);
-    Statement(journal.db(), "UPDATE trade SET status = 'DELETED' WHERE trade_id = ?").bind(1, deleted).execute();
+    Statement(journal.db(), "UPDATE trade SET status = 'DELETED' WHERE trade_id = ?")
+        .bind(1, deleted)
+        .execute();
 
     AppSettings settings(settingsFor(journal));
     TdmMain dm(settings, journal.path());
@@ -244,8 +248,8 @@ void MainDMTest::finderTextWithQuotesOrSqlFindsNothingAndChangesNothing()
     AppSettings settings(settingsFor(journal));
     TdmMain dm(settings, journal.path());
     dm.OpenDatabase();
-    for (const QString& hostile : {QStringLiteral("Sell' OR '1'='1"), QStringLiteral("x'; DELETE FROM trade; --"),
-                                  QStringLiteral("Buy\"")}) {
+    for (const QString& hostile : {QStringLiteral("Sell' OR '1'='1"),
+                                   QStringLiteral("x'; DELETE FROM trade; --"), QStringLiteral("Buy\"")}) {
         TradeFinderCriteria criteria;
         criteria.position = hostile;
         dm.FinderCriteria = criteria;

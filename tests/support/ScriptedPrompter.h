@@ -29,7 +29,8 @@ public:
     QQueue<std::optional<QColor>> colors;
     bool shellSucceeds = true;
 
-    PromptAnswer message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& = {}) override
+    PromptAnswer message(const QString& text, PromptIcon icon, PromptButtons buttons,
+                         const QString& = {}) override
     {
         prompts.append({QStringLiteral("message"), text, icon, buttons, {}});
         if (!answers.isEmpty()) {
@@ -59,7 +60,11 @@ public:
     }
     bool startProgram(const QString& program, const QStringList& arguments = {}) override
     {
-        prompts.append({QStringLiteral("program"), (QStringList{program} + arguments).join(QLatin1Char(' ')), {}, {}, {}});
+        prompts.append({QStringLiteral("program"),
+                        (QStringList{program} + arguments).join(QLatin1Char(' ')),
+                        {},
+                        {},
+                        {}});
         return shellSucceeds;
     }
     void beep() override { prompts.append({QStringLiteral("beep"), {}, {}, {}, {}}); }

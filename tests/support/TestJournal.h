@@ -32,7 +32,8 @@ public:
         return data::insertTradeType(m_db, {0, code, QString(), status, false, flags});
     }
 
-    data::RowId symbol(const QString& code, data::RowId typeId, data::WorkAreaFlags flags = data::WorkAreaFlags::all(),
+    data::RowId symbol(const QString& code, data::RowId typeId,
+                       data::WorkAreaFlags flags = data::WorkAreaFlags::all(),
                        const QString& status = data::statusActive)
     {
         data::SymbolRow row;

@@ -7,7 +7,10 @@ using namespace olv::tools;
 
 namespace {
 
-std::optional<Currency> money(const char* text) { return Currency::parse(text); }
+std::optional<Currency> money(const char* text)
+{
+    return Currency::parse(text);
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ void WorkSheetMathTest::averagesFillsByContracts()
     QCOMPARE(result.avgEntry, money("101"));
 
     // An average that does not come out even is rounded once, to 1/10000.
-    const PositionTotals thirds = ComputePosition({{3, money("100"), {}, {}}, {0, {}, {}, {}}, {1, money("100.0001"), {}, {}}});
+    const PositionTotals thirds =
+        ComputePosition({{3, money("100"), {}, {}}, {0, {}, {}, {}}, {1, money("100.0001"), {}, {}}});
     QCOMPARE(thirds.avgEntry, money("100")); // 400.0001 / 4 = 100.000025 -> 100.0000
 
     const PositionTotals none = ComputePosition({{}, {}});

@@ -1,5 +1,6 @@
-#include "support/TestJournal.h"
 #include "trades/TradeEntryStore.h"
+
+#include "support/TestJournal.h"
 
 #include <QTest>
 
@@ -118,7 +119,9 @@ void TradeEntryStoreTest::capitalLookupAndDateJumpStayInTheWorkAreaAndDay()
     // Not offered: the next day, a deleted trade, another work area's capital.
     j.trade(WorkArea::Actual, QStringLiteral("2026-02-04"), j.type, j.es);
     const RowId gone = j.trade(WorkArea::Actual, QStringLiteral("2026-02-03"), j.type, j.es);
-    Statement(j.db(), "UPDATE trade SET capital = 1, status = 'DELETED' WHERE trade_id = ?").bind(1, gone).execute();
+    Statement(j.db(), "UPDATE trade SET capital = 1, status = 'DELETED' WHERE trade_id = ?")
+        .bind(1, gone)
+        .execute();
     Statement(j.db(), "UPDATE trade SET capital = 2 WHERE trade_id = ?").bind(1, j.practice).execute();
 
     const auto capitals = j.store.capitalsOn(WorkArea::Actual, day);

@@ -1,6 +1,7 @@
+#include "trades/ui/TradeFrm.h"
+
 #include "TradeFrmFixture.h"
 #include "common/ui/LbSpeedButton.h"
-#include "trades/ui/TradeFrm.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -35,7 +36,10 @@ struct Window
     TfrmTrade& operator*() { return *form; }
     TfrmTrade* operator->() { return form.get(); }
     template <typename T> T* find(const QString& name) { return form->pnlClient()->findChild<T*>(name); }
-    void click(const char* button) { QTest::mouseClick(find<ui::TLbSpeedButton>(QLatin1String(button)), Qt::LeftButton); }
+    void click(const char* button)
+    {
+        QTest::mouseClick(find<ui::TLbSpeedButton>(QLatin1String(button)), Qt::LeftButton);
+    }
     QString value(const char* field) { return form->cdsTrades.FieldByName(QLatin1String(field)).AsString(); }
     /// Types text into a line edit as a user would, replacing what it held, and leaves it.
     void type(QLineEdit* edit, const QString& text)
@@ -88,20 +92,34 @@ void TradeFrmTest::computesFiguresWhileTyping_data()
     QTest::addColumn<QString>("position");
     QTest::addColumn<QStringList>("expected"); // commission, slippage, margin, profit, percent
 
-    QTest::newRow("long: the worked example") << "2" << "1002.75" << "20000" << "Buy"
-                                              << QStringList{"9", "50", "7000", "241", "1.205"};
-    QTest::newRow("the same trade sold short") << "2" << "1002.75" << "20000" << "Sell"
-                                               << QStringList{"9", "50", "7000", "-259", "-1.295"};
-    QTest::newRow("short, exit below entry gains") << "2" << "999.25" << "20000" << "Sell"
-                                                   << QStringList{"9", "50", "7000", "91", "0.455"};
-    QTest::newRow("no contracts: nothing computed") << "" << "1002.75" << "20000" << "Buy"
-                                                    << QStringList{"", "", "", "", ""};
-    QTest::newRow("exit price 0: costs only") << "2" << "0" << "20000" << "Buy"
-                                              << QStringList{"9", "50", "7000", "", ""};
-    QTest::newRow("capital 0: no share") << "2" << "1002.75" << "0" << "Buy"
-                                         << QStringList{"9", "50", "7000", "241", ""};
-    QTest::newRow("no capital: no share") << "2" << "1002.75" << "" << "Buy"
-                                          << QStringList{"9", "50", "7000", "241", ""};
+    QTest::newRow("long: the worked example") << "2"
+                                              << "1002.75"
+                                              << "20000"
+                                              << "Buy" << QStringList{"9", "50", "7000", "241", "1.205"};
+    QTest::newRow("the same trade sold short") << "2"
+                                               << "1002.75"
+                                               << "20000"
+                                               << "Sell" << QStringList{"9", "50", "7000", "-259", "-1.295"};
+    QTest::newRow("short, exit below entry gains") << "2"
+                                                   << "999.25"
+                                                   << "20000"
+                                                   << "Sell" << QStringList{"9", "50", "7000", "91", "0.455"};
+    QTest::newRow("no contracts: nothing computed") << ""
+                                                    << "1002.75"
+                                                    << "20000"
+                                                    << "Buy" << QStringList{"", "", "", "", ""};
+    QTest::newRow("exit price 0: costs only") << "2"
+                                              << "0"
+                                              << "20000"
+                                              << "Buy" << QStringList{"9", "50", "7000", "", ""};
+    QTest::newRow("capital 0: no share") << "2"
+                                         << "1002.75"
+                                         << "0"
+                                         << "Buy" << QStringList{"9", "50", "7000", "241", ""};
+    QTest::newRow("no capital: no share") << "2"
+                                          << "1002.75"
+                                          << ""
+                                          << "Buy" << QStringList{"9", "50", "7000", "241", ""};
 }
 
 void TradeFrmTest::computesFiguresWhileTyping()
@@ -196,7 +214,8 @@ void TradeFrmTest::newTradeDefaultsAndCarriedCapital()
 void TradeFrmTest::lockedTradesCannotBeChanged()
 {
     TradeWorld world;
-    const RowId id = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    const RowId id =
+        world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
     world.journal.db().executeScript("UPDATE trade SET locked = 1");
     world.open();
     Window w(world);
@@ -214,8 +233,10 @@ void TradeFrmTest::lockedTradesCannotBeChanged()
 void TradeFrmTest::editingFollowsTheSelectionAndSavesEveryTrade()
 {
     TradeWorld world;
-    const RowId older = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
-    const RowId newer = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-06"), world.type, world.es);
+    const RowId older =
+        world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    const RowId newer =
+        world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-06"), world.type, world.es);
     world.open();
     Window w(world);
     QCOMPARE(w->Trades().front().trade_id, newer); // newest first
@@ -243,7 +264,8 @@ void TradeFrmTest::editingFollowsTheSelectionAndSavesEveryTrade()
 void TradeFrmTest::aFailedSaveKeepsTheEdit()
 {
     TradeWorld world;
-    const RowId id = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    const RowId id =
+        world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
     world.open();
     Window w(world);
     w.click("lpsBtnEdit");
@@ -270,7 +292,8 @@ void TradeFrmTest::deleteAsksAndMarksTheTradeDeleted()
     world.prompter.answers.enqueue(PromptAnswer::No);
     w.click("lpsBtnDelete");
     QCOMPARE(world.prompter.prompts.first().text,
-             QStringLiteral("Delete trade?\n\nTrade Date: ") + QLocale().toString(QDate(2026, 1, 5), QLocale::ShortFormat) +
+             QStringLiteral("Delete trade?\n\nTrade Date: ") +
+                 QLocale().toString(QDate(2026, 1, 5), QLocale::ShortFormat) +
                  QStringLiteral("\nTrade Type: Index\nSymbol: ES 3/2026\n$P/L: -$259.00\n\n\n"
                                 "Warning! This will delete the Trade from all Profit Centers!"));
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM trade WHERE status = 'ACTIVE'"), 1);
@@ -316,7 +339,8 @@ void TradeFrmTest::uncheckingAndSavingRemovesTheLink()
     TradeWorld world;
     const RowId day = world.journal.profitCenter(QStringLiteral("Day trades"));
     const RowId swing = world.journal.profitCenter(QStringLiteral("Swing"));
-    const RowId id = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    const RowId id =
+        world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
     linkProfitCenter(world.journal.db(), day, id);
     world.open();
     Window w(world);
@@ -366,9 +390,12 @@ void TradeFrmTest::workSheetResultFillsTheTrade()
 void TradeFrmTest::resultsModeShowsCountAndTotal()
 {
     TradeWorld world;
-    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es, QStringLiteral("100"));
-    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-06"), world.type, world.es, QStringLiteral("-100"), 2);
-    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-07"), world.type, world.es, QStringLiteral("-50"), 3);
+    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es,
+                        QStringLiteral("100"));
+    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-06"), world.type, world.es,
+                        QStringLiteral("-100"), 2);
+    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-07"), world.type, world.es,
+                        QStringLiteral("-50"), 3);
     world.open();
     TradeFinderCriteria criteria;
     criteria.num_traded = TradeFinderCriteria::NumTraded{CountComparison::Less, 3};
@@ -395,14 +422,16 @@ void TradeFrmTest::workAreaChangeOffersToSaveAndReloads()
 {
     TradeWorld world;
     world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
-    const RowId practice = world.journal.trade(WorkArea::Practice, QStringLiteral("2026-01-06"), world.type, world.es);
+    const RowId practice =
+        world.journal.trade(WorkArea::Practice, QStringLiteral("2026-01-06"), world.type, world.es);
     world.open();
     Window w(world);
     w.click("lpsBtnNew");
     world.prompter.answers.enqueue(PromptAnswer::No);
     world.dm->SetWorkArea(QStringLiteral("Practice"));
     QCOMPARE(world.prompter.messages(),
-             QStringList{QStringLiteral("Save changes to trades?\n\nYES - Save all changes\nNO - Do not save changes")});
+             QStringList{QStringLiteral(
+                 "Save changes to trades?\n\nYES - Save all changes\nNO - Do not save changes")});
     QCOMPARE(w->Trades().size(), std::size_t(1));
     QCOMPARE(w->Trades().front().trade_id, practice);
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM trade"), 2);

@@ -1,5 +1,6 @@
-#include "common/Errors.h"
 #include "trades/TradeRules.h"
+
+#include "common/Errors.h"
 
 #include <QTest>
 
@@ -8,17 +9,28 @@ using olv::Currency;
 
 namespace {
 
-Currency money(const char* text) { return *Currency::parse(text); }
+Currency money(const char* text)
+{
+    return *Currency::parse(text);
+}
 
 // The worked example: 2 contracts, $50 a point, 0.25 points slippage, $3500 margin,
 // $4.50 round turn, capital 20000.
 TradeInputs example()
 {
-    return {2, money("1000.25"), money("1002.75"), money("20000"), false,
-            SymbolSpec{money("50"), money("0.25"), money("3500")}, money("4.50")};
+    return {2,
+            money("1000.25"),
+            money("1002.75"),
+            money("20000"),
+            false,
+            SymbolSpec{money("50"), money("0.25"), money("3500")},
+            money("4.50")};
 }
 
-std::optional<Currency> opt(const char* text) { return money(text); }
+std::optional<Currency> opt(const char* text)
+{
+    return money(text);
+}
 
 } // namespace
 
@@ -120,7 +132,8 @@ void TradeRulesTest::appliesTheFieldRules()
         }
         return QString();
     };
-    QCOMPARE(message([] { ValidateCapital(Currency()); }), QStringLiteral("Capital must be greater than zero!"));
+    QCOMPARE(message([] { ValidateCapital(Currency()); }),
+             QStringLiteral("Capital must be greater than zero!"));
     QCOMPARE(message([] { ValidateCapital(std::nullopt); }), QString());
     QCOMPARE(message([] { ValidateSlippage(money("-1"), true); }),
              QStringLiteral("Slippage must be greater than or equal to zero!"));
@@ -147,7 +160,9 @@ void TradeRulesTest::buildsTheMonthYearColumn()
     QFETCH(int, month);
     QFETCH(int, year);
     QFETCH(QString, text);
-    QCOMPARE(MonthYearText(month ? std::optional(month) : std::nullopt, year ? std::optional(year) : std::nullopt), text);
+    QCOMPARE(
+        MonthYearText(month ? std::optional(month) : std::nullopt, year ? std::optional(year) : std::nullopt),
+        text);
 }
 
 QTEST_APPLESS_MAIN(TradeRulesTest)

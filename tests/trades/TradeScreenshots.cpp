@@ -53,7 +53,8 @@ int main(int argc, char* argv[])
     window->cdsTrades.FieldByName(QStringLiteral("capital")).SetText(QStringLiteral("25000"));
     window->cdsTrades.FieldByName(QStringLiteral("entry_price")).SetText(QStringLiteral("1000.25"));
     window->cdsTrades.FieldByName(QStringLiteral("exit_price")).SetText(QStringLiteral("1002.75"));
-    window->cdsTrades.FieldByName(QStringLiteral("comment")).SetText(QStringLiteral("Breakout above the morning high."));
+    window->cdsTrades.FieldByName(QStringLiteral("comment"))
+        .SetText(QStringLiteral("Breakout above the morning high."));
     shoot(owner, out + QStringLiteral("/trade-edit.png"));
     window->lpsBtnCancelClick();
     delete window;

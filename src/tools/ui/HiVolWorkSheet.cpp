@@ -43,7 +43,8 @@ TfrmHiVolWorkSheet::TfrmHiVolWorkSheet(data::TdmMain& dm, QWidget* parent) : QDi
     cboLUSymbol->setObjectName(QStringLiteral("cboLUSymbol"));
     for (const data::SymbolRow& s : m_dm.tblSymbol) {
         if (s.status == data::statusActive) {
-            cboLUSymbol->addItem(s.symbol_code, s.valuation ? QVariant::fromValue(s.valuation->units()) : QVariant());
+            cboLUSymbol->addItem(s.symbol_code,
+                                 s.valuation ? QVariant::fromValue(s.valuation->units()) : QVariant());
         }
     }
     edtProfit = new QLineEdit(this);

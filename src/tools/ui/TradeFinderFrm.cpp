@@ -44,7 +44,8 @@ void startList(ClientDataSet& list, const QString& key, const QString& display)
     Q_UNUSED(key);
 }
 
-void addRow(ClientDataSet& list, const QString& key, std::int64_t id, const QString& display, const QString& text)
+void addRow(ClientDataSet& list, const QString& key, std::int64_t id, const QString& display,
+            const QString& text)
 {
     list.Append();
     list.FieldByName(key).SetInteger(id);
@@ -144,7 +145,8 @@ TfrmTradeFinder::TfrmTradeFinder(QWidget* owner, data::TdmMain& dm, Prompter& pr
     std::tie(cbNumTraded, pnlNumTraded) = checkRow("cbNumTraded", numTradedLabel, "pnlNumTraded");
     cboCompare = new QComboBox(pnlNumTraded);
     cboCompare->setObjectName(QStringLiteral("cboCompare"));
-    cboCompare->addItems({QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<>")});
+    cboCompare->addItems(
+        {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<>")});
     cboNumber = new QSpinBox(pnlNumTraded);
     cboNumber->setObjectName(QStringLiteral("cboNumber"));
     cboNumber->setRange(0, 99999);
@@ -163,7 +165,8 @@ TfrmTradeFinder::TfrmTradeFinder(QWidget* owner, data::TdmMain& dm, Prompter& pr
     root->addWidget(box);
 
     auto* buttons = new QHBoxLayout;
-    lpsBtnSearch = new ui::TLbSpeedButton(QStringLiteral("lpsBtnSearch"), QStringLiteral("Search"), pnlClient());
+    lpsBtnSearch =
+        new ui::TLbSpeedButton(QStringLiteral("lpsBtnSearch"), QStringLiteral("Search"), pnlClient());
     lpsBtnClose = new ui::TLbSpeedButton(QStringLiteral("lpsBtnClose"), QStringLiteral("Close"), pnlClient());
     for (auto* b : {lpsBtnSearch, lpsBtnClose}) {
         b->setAllowDown(false);
@@ -178,8 +181,8 @@ TfrmTradeFinder::TfrmTradeFinder(QWidget* owner, data::TdmMain& dm, Prompter& pr
                               QStringLiteral("profit_center_id"), QStringLiteral("name"), m_prompter);
     new ui::LookupComboBinder(cboLUTradeType, ds, QStringLiteral("trade_type_id"), cdsTradeType,
                               QStringLiteral("trade_type_id"), QStringLiteral("type_code"), m_prompter);
-    new ui::LookupComboBinder(cboLUSymbol, ds, QStringLiteral("symbol_id"), cdsSymbolLU, QStringLiteral("symbol_id"),
-                              QStringLiteral("symbol_code"), m_prompter);
+    new ui::LookupComboBinder(cboLUSymbol, ds, QStringLiteral("symbol_id"), cdsSymbolLU,
+                              QStringLiteral("symbol_id"), QStringLiteral("symbol_code"), m_prompter);
     new ui::TextComboBinder(cboMonth, ds, QStringLiteral("expire_month"), m_prompter);
     new ui::TextComboBinder(cboYear, ds, QStringLiteral("expire_year"), m_prompter);
     new ui::TextComboBinder(cboPosition, ds, QStringLiteral("position"), m_prompter);
@@ -224,21 +227,24 @@ void TfrmTradeFinder::loadLists()
     startList(cdsProfitCenters, QStringLiteral("profit_center_id"), QStringLiteral("name"));
     for (const data::ProfitCenterRow& pc : m_dm.tblProfitCenter) {
         if (pc.status == data::statusActive) {
-            addRow(cdsProfitCenters, QStringLiteral("profit_center_id"), pc.profit_center_id, QStringLiteral("name"), pc.name);
+            addRow(cdsProfitCenters, QStringLiteral("profit_center_id"), pc.profit_center_id,
+                   QStringLiteral("name"), pc.name);
         }
     }
     cdsProfitCenters.MergeChangeLog();
     startList(cdsTradeType, QStringLiteral("trade_type_id"), QStringLiteral("type_code"));
     for (const data::TradeTypeRow& t : m_dm.tblTradeType) {
         if (t.status == data::statusActive) {
-            addRow(cdsTradeType, QStringLiteral("trade_type_id"), t.trade_type_id, QStringLiteral("type_code"), t.type_code);
+            addRow(cdsTradeType, QStringLiteral("trade_type_id"), t.trade_type_id,
+                   QStringLiteral("type_code"), t.type_code);
         }
     }
     cdsTradeType.MergeChangeLog();
     startList(cdsSymbolLU, QStringLiteral("symbol_id"), QStringLiteral("symbol_code"));
     for (const data::SymbolRow& s : m_dm.tblSymbol) {
         if (s.status == data::statusActive) {
-            addRow(cdsSymbolLU, QStringLiteral("symbol_id"), s.symbol_id, QStringLiteral("symbol_code"), s.symbol_code);
+            addRow(cdsSymbolLU, QStringLiteral("symbol_id"), s.symbol_id, QStringLiteral("symbol_code"),
+                   s.symbol_code);
             cdsSymbolLU.Edit();
             if (s.trade_type_id) {
                 cdsSymbolLU.FieldByName(QStringLiteral("trade_type_id")).SetInteger(*s.trade_type_id);
@@ -260,7 +266,8 @@ void TfrmTradeFinder::applySymbolFilter()
     cdsSymbolLU.SetFilter([id = *type](const RowView& row) {
         const auto* value = std::get_if<std::int64_t>(&row.value(QStringLiteral("trade_type_id")));
         // The "(any)" row stays offered.
-        return std::holds_alternative<std::monostate>(row.value(QStringLiteral("symbol_id"))) || (value && *value == id);
+        return std::holds_alternative<std::monostate>(row.value(QStringLiteral("symbol_id"))) ||
+               (value && *value == id);
     });
 }
 
@@ -286,15 +293,19 @@ void TfrmTradeFinder::WorkAreaChanged(QObject*)
 data::TradeFinderCriteria TfrmTradeFinder::Criteria()
 {
     cdsSearch.UpdateRecord(); // what is still being typed counts
-    auto field = [this](const char* name) -> Field& { return cdsSearch.FieldByName(QString::fromLatin1(name)); };
+    auto field = [this](const char* name) -> Field& {
+        return cdsSearch.FieldByName(QString::fromLatin1(name));
+    };
     data::TradeFinderCriteria c;
     if (cbNumTraded->isChecked()) {
         const Field& number = field("NumTraded");
         if (number.IsNull() || number.AsInteger() < 1) {
-            throw ValidationError(number.DisplayName() + QStringLiteral(" must be greater than zero if # Traded is checked!"));
+            throw ValidationError(number.DisplayName() +
+                                  QStringLiteral(" must be greater than zero if # Traded is checked!"));
         }
         if (const auto compare = data::countComparisonFromText(field("Compare").AsString())) {
-            c.num_traded = data::TradeFinderCriteria::NumTraded{*compare, static_cast<int>(number.AsInteger())};
+            c.num_traded =
+                data::TradeFinderCriteria::NumTraded{*compare, static_cast<int>(number.AsInteger())};
         }
     }
     c.profit_center_id = optValue(field("profit_center_id"));

@@ -74,8 +74,8 @@ TfrmWorkSheet::TfrmWorkSheet(Prompter& prompter, int negFormat, QWidget* parent)
     dgWorkSheet = new QTableView(this);
     dgWorkSheet->setObjectName(QStringLiteral("dgWorkSheet"));
     m_model = new ui::DataSetModel(cdsWorkSheet, prompter,
-                                   {QStringLiteral("entryNo"), QStringLiteral("entry"), QStringLiteral("closeNo"),
-                                    QStringLiteral("close")},
+                                   {QStringLiteral("entryNo"), QStringLiteral("entry"),
+                                    QStringLiteral("closeNo"), QStringLiteral("close")},
                                    this);
     m_model->setEditable(true);
     dgWorkSheet->setModel(m_model);
@@ -146,8 +146,12 @@ void TfrmWorkSheet::ComputeTotals()
     }
     m_totals = ComputePosition(lines);
     const FillLine current = cdsWorkSheet.RecNo() > 0 ? lineAt(cdsWorkSheet.RecNo() - 1) : FillLine{};
-    auto contracts = [](const std::optional<int>& n) { return n && *n > 0 ? QString::number(*n) : QString(); };
-    auto price = [this](const std::optional<Currency>& p) { return p ? formatPicture(m_pricePicture, *p) : QString(); };
+    auto contracts = [](const std::optional<int>& n) {
+        return n && *n > 0 ? QString::number(*n) : QString();
+    };
+    auto price = [this](const std::optional<Currency>& p) {
+        return p ? formatPicture(m_pricePicture, *p) : QString();
+    };
     edtTotalEntry->setText(contracts(m_totals.totalEntryNo));
     edtTotalClosed->setText(contracts(m_totals.totalCloseNo));
     edtAvgEntry->setText(price(m_totals.avgEntry));

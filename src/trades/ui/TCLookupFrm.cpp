@@ -64,7 +64,8 @@ void TfrmTCLookup::Load(const QDate& day)
         lbCapital->setCurrentRow(0);
     }
     lbsBtnOK->setEnabled(lbCapital->count() > 0);
-    lblDate->setText(QStringLiteral("Select Trading Capital for ") + QLocale().toString(day, QLocale::ShortFormat));
+    lblDate->setText(QStringLiteral("Select Trading Capital for ") +
+                     QLocale().toString(day, QLocale::ShortFormat));
 }
 
 std::optional<QString> TfrmTCLookup::SelectedCapital() const

@@ -93,7 +93,8 @@ QString moneyText(Currency value)
     const QLocale locale;
     const QString symbol = locale.currencySymbol();
     QString picture = QStringLiteral("$#,##0.00;-$#,##0.00");
-    picture.replace(QLatin1Char('$'), symbol.isEmpty() ? QStringLiteral("$") : QLatin1Char('"') + symbol + QLatin1Char('"'));
+    picture.replace(QLatin1Char('$'),
+                    symbol.isEmpty() ? QStringLiteral("$") : QLatin1Char('"') + symbol + QLatin1Char('"'));
     return DisplayPicture(picture, locale).format(value);
 }
 
@@ -181,7 +182,18 @@ void drawRerun(QPainter& p, int s)
     p.drawLine(QPointF(s * 0.64, s * 0.26), QPointF(s * 0.7, s * 0.4));
 }
 
-enum Image { imgNew, imgEdit, imgSave, imgCancel, imgDelete, imgClose, imgSheet, imgLookup, imgRerun };
+enum Image
+{
+    imgNew,
+    imgEdit,
+    imgSave,
+    imgCancel,
+    imgDelete,
+    imgClose,
+    imgSheet,
+    imgLookup,
+    imgRerun
+};
 
 } // namespace
 
@@ -190,9 +202,22 @@ enum Image { imgNew, imgEdit, imgSave, imgCancel, imgDelete, imgClose, imgSheet,
 class TradeListModel : public QAbstractTableModel
 {
 public:
-    enum Column { Date, Type, Symbol, MonthYear, Position, Contracts, Profit, ColumnCount };
+    enum Column
+    {
+        Date,
+        Type,
+        Symbol,
+        MonthYear,
+        Position,
+        Contracts,
+        Profit,
+        ColumnCount
+    };
 
-    TradeListModel(const std::vector<TradeRow>& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows) {}
+    TradeListModel(const std::vector<TradeRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), m_rows(rows)
+    {
+    }
 
     std::unordered_map<RowId, QString> typeCodes;
     std::unordered_map<RowId, QString> symbolCodes;
@@ -211,7 +236,10 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -235,10 +263,12 @@ public:
         case Date:
             return QLocale().toString(t.trade_dt.date, QLocale::ShortFormat);
         case Type:
-            return t.trade_type_id ? typeCodes.count(*t.trade_type_id) ? typeCodes.at(*t.trade_type_id) : QString()
-                                   : QString();
+            return t.trade_type_id
+                       ? typeCodes.count(*t.trade_type_id) ? typeCodes.at(*t.trade_type_id) : QString()
+                       : QString();
         case Symbol:
-            return t.symbol_id ? symbolCodes.count(*t.symbol_id) ? symbolCodes.at(*t.symbol_id) : QString() : QString();
+            return t.symbol_id ? symbolCodes.count(*t.symbol_id) ? symbolCodes.at(*t.symbol_id) : QString()
+                               : QString();
         case MonthYear:
             return MonthYearText(t.expire_month, t.expire_year);
         case Position:
@@ -268,8 +298,10 @@ private:
 // ---------------------------------------------------------------------------
 // Opening
 
-TfrmTrade::TfrmTrade(QWidget* owner, data::TdmMain& dm, Prompter& prompter, bool results, TradeDialogs dialogs)
-    : ui::ChildForm(owner), m_dm(dm), m_prompter(prompter), m_asResults(results), m_dialogs(std::move(dialogs))
+TfrmTrade::TfrmTrade(QWidget* owner, data::TdmMain& dm, Prompter& prompter, bool results,
+                     TradeDialogs dialogs)
+    : ui::ChildForm(owner), m_dm(dm), m_prompter(prompter), m_asResults(results),
+      m_dialogs(std::move(dialogs))
 {
     setObjectName(results ? QStringLiteral("frmResults") : QStringLiteral("frmTrade"));
     if (!m_dialogs.capitalLookup) {
@@ -394,8 +426,8 @@ void TfrmTrade::defineFields()
 void TfrmTrade::buildForm()
 {
     const QColor ink(0x2f, 0x4b, 0x6e);
-    for (const auto& draw : {drawPlus, drawPencil, drawCheck, drawUndo, drawBin, drawClose, drawSheet, drawLens,
-                             drawRerun}) {
+    for (const auto& draw :
+         {drawPlus, drawPencil, drawCheck, drawUndo, drawBin, drawClose, drawSheet, drawLens, drawRerun}) {
         m_images.add(QString(), draw, ink);
     }
     for (int i = 0; i < m_images.count(); ++i) {
@@ -410,15 +442,20 @@ void TfrmTrade::buildForm()
         return b;
     };
     lpsBtnNew = button("lpsBtnNew", QStringLiteral("New"), imgNew, QStringLiteral("Add a trade"));
-    lpsBtnEdit = button("lpsBtnEdit", QStringLiteral("Edit"), imgEdit, QStringLiteral("Edit the selected trade"));
+    lpsBtnEdit =
+        button("lpsBtnEdit", QStringLiteral("Edit"), imgEdit, QStringLiteral("Edit the selected trade"));
     lpsBtnSave = button("lpsBtnSave", QStringLiteral("Save"), imgSave, QStringLiteral("Save all changes"));
-    lpsBtnCancel = button("lpsBtnCancel", QStringLiteral("Cancel"), imgCancel, QStringLiteral("Drop all changes"));
-    lpsBtnDelete = button("lpsBtnDelete", QStringLiteral("Delete"), imgDelete, QStringLiteral("Delete the trade"));
+    lpsBtnCancel =
+        button("lpsBtnCancel", QStringLiteral("Cancel"), imgCancel, QStringLiteral("Drop all changes"));
+    lpsBtnDelete =
+        button("lpsBtnDelete", QStringLiteral("Delete"), imgDelete, QStringLiteral("Delete the trade"));
     lpsWorkSheet = button("lpsWorkSheet", QStringLiteral("Worksheet"), imgSheet,
                           QStringLiteral("Average several fills into this trade"));
     lpsBtnReRun = button("lpsBtnReRun", QStringLiteral("Re-run"), imgRerun, QStringLiteral("Search again"));
-    lpsBtnClose = button("lpsBtnClose", QStringLiteral("Close"), imgClose, QStringLiteral("Close the window"));
-    lbsBtnLookup = button("lbsBtnLookup", QString(), imgLookup, QStringLiteral("Capital of other trades that day"));
+    lpsBtnClose =
+        button("lpsBtnClose", QStringLiteral("Close"), imgClose, QStringLiteral("Close the window"));
+    lbsBtnLookup =
+        button("lbsBtnLookup", QString(), imgLookup, QStringLiteral("Capital of other trades that day"));
     lbsBtnLookup->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     auto* root = new QVBoxLayout(pnlClient());
@@ -430,7 +467,8 @@ void TfrmTrade::buildForm()
     root->addWidget(pnlTitle);
 
     auto* bar = new QHBoxLayout;
-    for (auto* b : {lpsBtnNew, lpsBtnEdit, lpsBtnSave, lpsBtnCancel, lpsBtnDelete, lpsWorkSheet, lpsBtnReRun}) {
+    for (auto* b :
+         {lpsBtnNew, lpsBtnEdit, lpsBtnSave, lpsBtnCancel, lpsBtnDelete, lpsWorkSheet, lpsBtnReRun}) {
         bar->addWidget(b);
     }
     bar->addStretch();
@@ -979,7 +1017,9 @@ void TfrmTrade::loadBuffer(int index)
 
 TradeRow TfrmTrade::bufferRow() const
 {
-    auto f = [this](const char* name) -> const Field& { return cdsTrades.FieldByName(QString::fromLatin1(name)); };
+    auto f = [this](const char* name) -> const Field& {
+        return cdsTrades.FieldByName(QString::fromLatin1(name));
+    };
     TradeRow t;
     t.trade_id = f("trade_id").AsInteger();
     t.work_area = data::workAreaFromText(f("work_area").AsString()).value_or(data::WorkArea::Actual);
@@ -999,8 +1039,8 @@ TradeRow TfrmTrade::bufferRow() const
     t.slippage = optCurrency(f("slippage"));
     t.margin = optCurrency(f("margin"));
     t.trade_type_id = optId(f("trade_type_id"));
-    t.percent_capital = f("percent_capital").IsNull() ? std::nullopt
-                                                       : std::optional<double>(f("percent_capital").AsDouble());
+    t.percent_capital =
+        f("percent_capital").IsNull() ? std::nullopt : std::optional<double>(f("percent_capital").AsDouble());
     t.locked = f("locked").AsBoolean();
     return t;
 }
@@ -1136,7 +1176,9 @@ void TfrmTrade::lpsBtnNewClick()
     m_inNew = true;
     try {
         cdsTrades.Edit();
-        auto field = [this](const char* name) -> Field& { return cdsTrades.FieldByName(QString::fromLatin1(name)); };
+        auto field = [this](const char* name) -> Field& {
+            return cdsTrades.FieldByName(QString::fromLatin1(name));
+        };
         field("trade_num").SetInteger(1);
         field("trade_dt").SetDateTime(date);
         if (capital) {
@@ -1291,10 +1333,11 @@ void TfrmTrade::lpsBtnDeleteClick()
     }
     const TradeRow row = m_rows[static_cast<std::size_t>(m_current)];
     const QString text =
-        QStringLiteral("Delete trade?\n\nTrade Date: ") + QLocale().toString(row.trade_dt.date, QLocale::ShortFormat) +
-        QStringLiteral("\nTrade Type: ") + cdsTrades.FieldByName(QStringLiteral("type_code")).AsString() +
-        QStringLiteral("\nSymbol: ") + cdsTrades.FieldByName(QStringLiteral("symbol_code")).AsString() +
-        QLatin1Char(' ') + (row.expire_month ? QString::number(*row.expire_month) : QString()) + QLatin1Char('/') +
+        QStringLiteral("Delete trade?\n\nTrade Date: ") +
+        QLocale().toString(row.trade_dt.date, QLocale::ShortFormat) + QStringLiteral("\nTrade Type: ") +
+        cdsTrades.FieldByName(QStringLiteral("type_code")).AsString() + QStringLiteral("\nSymbol: ") +
+        cdsTrades.FieldByName(QStringLiteral("symbol_code")).AsString() + QLatin1Char(' ') +
+        (row.expire_month ? QString::number(*row.expire_month) : QString()) + QLatin1Char('/') +
         (row.expire_year ? QString::number(*row.expire_year) : QString()) + QStringLiteral("\n$P/L: ") +
         moneyText(row.profit.value_or(Currency())) +
         QStringLiteral("\n\n\nWarning! This will delete the Trade from all Profit Centers!");
@@ -1422,7 +1465,9 @@ void TfrmTrade::CalcTrade()
     }
     Calculating = true;
     try {
-        auto field = [this](const char* name) -> Field& { return cdsTrades.FieldByName(QString::fromLatin1(name)); };
+        auto field = [this](const char* name) -> Field& {
+            return cdsTrades.FieldByName(QString::fromLatin1(name));
+        };
         TradeInputs in;
         const Field& number = field("trade_num");
         in.contracts = m_numberEmpty || number.IsNull() ? 0 : static_cast<int>(number.AsInteger());
@@ -1490,7 +1535,8 @@ void TfrmTrade::contractsTyped(const QString&)
     RecalcCosts = true;
     m_numberEmpty = text.isEmpty();
     if (!text.isEmpty()) {
-        const int position = cboNumber->findChild<QLineEdit*>() ? cboNumber->findChild<QLineEdit*>()->cursorPosition() : 0;
+        const int position =
+            cboNumber->findChild<QLineEdit*>() ? cboNumber->findChild<QLineEdit*>()->cursorPosition() : 0;
         number.SetInteger(text.toInt());
         if (auto* edit = cboNumber->findChild<QLineEdit*>()) {
             edit->setCursorPosition(position);
@@ -1576,19 +1622,22 @@ void TfrmTrade::updateResultColours()
         return;
     }
     const Field& profit = cdsTrades.FieldByName(QStringLiteral("profit"));
-    setTextColor(edtProfitLoss, !profit.IsNull() && profit.AsCurrency().isNegative() ? m_dm.NegStatColor : navy);
+    setTextColor(edtProfitLoss,
+                 !profit.IsNull() && profit.AsCurrency().isNegative() ? m_dm.NegStatColor : navy);
     const Field& percent = cdsTrades.FieldByName(QStringLiteral("percent_capital"));
     const bool negative = !percent.IsNull() && percent.AsDouble() < 0;
     const bool editing = cdsTrades.IsEditing();
-    setTextColor(edtTC, negative ? m_dm.NegStatColor : editing ? palette().color(QPalette::WindowText) : navy);
+    setTextColor(edtTC, negative  ? m_dm.NegStatColor
+                        : editing ? palette().color(QPalette::WindowText)
+                                  : navy);
 }
 
 void TfrmTrade::paintControls(bool editing)
 {
     const QColor color = editing ? QApplication::palette().color(QPalette::Base) : browseColor;
-    for (QWidget* w : std::initializer_list<QWidget*>{edtTradeDate, cboPosition, cboLUType, cboLUSymbol, cboMonth,
-                                                      cboYear, cboNumber, edtEntryPrice, edtExitPrice, edtCapital,
-                                                      memoNotes, edtCommission, edtSlippage}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edtTradeDate, cboPosition, cboLUType, cboLUSymbol, cboMonth, cboYear, cboNumber, edtEntryPrice,
+             edtExitPrice, edtCapital, memoNotes, edtCommission, edtSlippage}) {
         setBackground(w, ResultsMode ? browseColor : color);
     }
     for (QLineEdit* w : {edtInitialMargin, edtProfitLoss, edtTC}) {
@@ -1596,8 +1645,8 @@ void TfrmTrade::paintControls(bool editing)
     }
     for (QFrame* row : m_pcRows) {
         QPalette p = row->palette();
-        p.setColor(QPalette::Window, editing && !ResultsMode ? QApplication::palette().color(QPalette::Base)
-                                                             : browseColor);
+        p.setColor(QPalette::Window,
+                   editing && !ResultsMode ? QApplication::palette().color(QPalette::Base) : browseColor);
         row->setPalette(p);
     }
 }
@@ -1668,9 +1717,9 @@ void TfrmTrade::WorkAreaChanged(QObject*)
         return;
     }
     if (cdsTrades.IsEditing() || HasPendingChanges()) {
-        const PromptAnswer answer =
-            m_prompter.message(QStringLiteral("Save changes to trades?\n\nYES - Save all changes\nNO - Do not save changes"),
-                               PromptIcon::Confirmation, PromptButtons::YesNo);
+        const PromptAnswer answer = m_prompter.message(
+            QStringLiteral("Save changes to trades?\n\nYES - Save all changes\nNO - Do not save changes"),
+            PromptIcon::Confirmation, PromptButtons::YesNo);
         if (answer == PromptAnswer::Yes) {
             if (!lpsBtnSaveClick()) {
                 // The trades belong to the work area they were typed in: go back to it.

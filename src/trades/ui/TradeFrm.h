@@ -175,7 +175,7 @@ private:
     std::vector<data::TradeRow> m_rows;
     std::optional<data::TradeFinderCriteria> m_criteria; // what m_rows was read for
     int m_current = -1;
-    bool m_inserting = false;                       // m_rows[0] is a new trade
+    bool m_inserting = false;                          // m_rows[0] is a new trade
     std::map<data::RowId, data::TradeRow> m_originals; // trades changed since the last save
     // Memberships known per trade id (0: the new trade), one entry per profit-center field.
     std::unordered_map<data::RowId, std::vector<bool>> m_members;
