@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     const long before = memoryKb("VmRSS:");
     for (int run = 0; run < 3; ++run) {
         start = Clock::now();
-        dm.SetWorkArea(QStringLiteral("Actual"));
+        dm.SetWorkArea(olv::data::WorkArea::Actual);
         std::printf("RefreshTradeQuery: %zu rows in %.3f s\n", dm.qryTrade.rows.size(), secondsSince(start));
     }
     std::printf("resident memory: %ld MB before the list, %ld MB with it, peak %ld MB\n", before / 1024,

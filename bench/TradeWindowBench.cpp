@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     QWidget owner;
     const long before = memoryKb("VmRSS:");
     start = Clock::now();
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(olv::data::WorkArea::Actual);
     const double read = secondsSince(start);
     auto* window = new olv::trades::TfrmTrade(&owner, dm, prompter);
     const double opened = secondsSince(start);

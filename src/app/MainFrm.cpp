@@ -234,6 +234,9 @@ TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), m
 
 TfrmMain::~TfrmMain()
 {
+    if (m_dm) {
+        m_dm->OnWorkAreaChange.Remove<&TfrmMain::WorkAreaChanged>(this);
+    }
     qApp->removeEventFilter(this);
     // Hosted panels live in pnlSlide; their forms delete them, so the forms go first.
     for (ChildSlot& slot : m_children) {
@@ -243,7 +246,15 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::AttachDataModule(data::TdmMain* dm)
 {
+    if (m_dm) {
+        m_dm->OnWorkAreaChange.Remove<&TfrmMain::WorkAreaChanged>(this);
+    }
     m_dm = dm;
+    // Whoever makes a work area current (an action here, a window going back to the
+    // work area of its unsaved edit), the caption, actions and side bar follow it.
+    if (m_dm) {
+        m_dm->OnWorkAreaChange.Add<&TfrmMain::WorkAreaChanged>(this);
+    }
     refreshOverview();
 }
 
@@ -342,23 +353,16 @@ void TfrmMain::buildActions()
 
     m_workAreaGroup = new QActionGroup(this);
     m_workAreaGroup->setExclusive(true);
-    const std::array<std::pair<const char*, QString>, 4> areas = {
-        {{"ActionWAActual", QStringLiteral("Actual")},
-         {"ActionWAPractice", QStringLiteral("Practice")},
-         {"ActionWAHypothetical", QStringLiteral("Hypothetical")},
-         {"ActionWAPriorTrades", QStringLiteral("Prior Trades")}}};
-    const std::array<const char*, 4> areaButtons = {"lbsbtnActual", "lbsbtnPractice", "lbsbtnHypothetical",
-                                                    "lbsbtnPriorTrades"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = makeAction(areas[i].first, areas[i].second, imgActual + i);
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        const auto i = static_cast<std::size_t>(names.area);
+        const QString caption = QString::fromLatin1(names.text);
+        QAction* action = makeAction(names.action, caption, imgActual + static_cast<int>(i));
         action->setCheckable(true);
-        action->setStatusTip(
-            QStringLiteral("Make %1 the current Business Organization").arg(areas[i].second));
+        action->setStatusTip(QStringLiteral("Make %1 the current Business Organization").arg(caption));
         m_workAreaGroup->addAction(action);
-        auto* button = new TLbSpeedButton(QString::fromLatin1(areaButtons[i]), areas[i].second);
-        m_workAreaButtons[i] = button;
-        const QString area = areas[i].second;
-        on(action, [this, action, button, area] { workAreaAction(action, button, area); });
+        m_workAreaButtons[i] = new TLbSpeedButton(QString::fromLatin1(names.button), caption);
+        const data::WorkArea area = names.area;
+        on(action, [this, area] { workAreaAction(area); });
     }
 
     struct ChildEntry
@@ -551,10 +555,9 @@ void TfrmMain::buildMenu()
 
     QMenu* area =
         addSubMenu(nullptr, "WorkArea1", QStringLiteral("&Business Organization"), action("ActionWorkArea"));
-    addItem(area, "Actual1", action("ActionWAActual"));
-    addItem(area, "Practice1", action("ActionWAPractice"));
-    addItem(area, "Hypothetical1", action("ActionWAHypothetical"));
-    addItem(area, "PriorTrades1", action("ActionWAPriorTrades"));
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        addItem(area, names.menuItem, action(names.action));
+    }
 
     QMenu* reports = addSubMenu(nullptr, "AnalysisReports1", QStringLiteral("&Reports"));
     addItem(reports, "BusinessOrganizations1", action("ActionReportBusOrg"));
@@ -675,9 +678,9 @@ void TfrmMain::buildLayout()
     auto* areaGroup = new QButtonGroup(pnlSideBar);
     areaGroup->setExclusive(true);
     const QList<QAction*> areaActions = m_workAreaGroup->actions();
-    for (int i = 0; i < 4; ++i) {
-        addButton(m_workAreaButtons[i], areaActions[i], imgActual + i);
-        areaGroup->addButton(m_workAreaButtons[i]);
+    for (int i = 0; i < static_cast<int>(m_workAreaButtons.size()); ++i) {
+        addButton(m_workAreaButtons[static_cast<std::size_t>(i)], areaActions[i], imgActual + i);
+        areaGroup->addButton(m_workAreaButtons[static_cast<std::size_t>(i)]);
     }
     side->addStretch();
 
@@ -747,15 +750,30 @@ void TfrmMain::buildLayout()
 // ---------------------------------------------------------------------------
 // Work areas
 
-void TfrmMain::workAreaAction(QAction* action, TLbSpeedButton* button, const QString& area)
+void TfrmMain::workAreaAction(data::WorkArea area)
 {
+    if (m_dm) {
+        m_dm->SetWorkArea(area); // the window follows through WorkAreaChanged
+    } else {
+        showWorkArea(area);
+    }
+}
+
+void TfrmMain::WorkAreaChanged(QObject*)
+{
+    if (const std::optional<data::WorkArea> area = m_dm->currentWorkArea()) {
+        showWorkArea(*area);
+    }
+}
+
+void TfrmMain::showWorkArea(data::WorkArea area)
+{
+    const data::WorkAreaNames& names = data::workAreaNames(area);
+    QAction* action = m_workAreaGroup->actions().at(static_cast<int>(area));
     setWindowTitle(AppCaption + QStringLiteral(" - ") + action->text());
     action->setChecked(true);
-    button->SetDown(true);
-    lblWorkArea->setText(area);
-    if (m_dm) {
-        m_dm->SetWorkArea(area);
-    }
+    m_workAreaButtons[static_cast<std::size_t>(area)]->SetDown(true);
+    lblWorkArea->setText(QString::fromLatin1(names.text));
     refreshOverview();
 }
 
@@ -764,7 +782,7 @@ void TfrmMain::refreshOverview()
     if (!m_overviewTitle) {
         return;
     }
-    const QString area = m_dm ? m_dm->WorkArea : QString();
+    const QString area = m_dm ? m_dm->WorkArea() : QString();
     if (area.isEmpty()) {
         m_overviewTitle->setText(QStringLiteral("No Business Organization chosen"));
         m_overviewText->setText(QStringLiteral("Choose <b>Actual</b>, <b>Practice</b>, <b>Hypothetical</b> "
@@ -1097,8 +1115,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         return;
     }
     const bool closed = CloseOtherChild(nullptr);
-    if (m_dm) {
-        m_dm->Settings().writeString(settingsSection, workAreaKey, m_dm->WorkArea);
+    // Only a work area the user had current is saved: a start-up that found none in
+    // the settings leaves the file as it was, so the next start says so again.
+    if (m_dm && m_dm->currentWorkArea()) {
+        m_dm->Settings().writeString(settingsSection, workAreaKey, m_dm->WorkArea());
     }
     if (closed) {
         event->accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/ImageList.h"
+#include "data/WorkArea.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,7 +22,7 @@ class Prompter;
 }
 namespace olv::data {
 class TdmMain;
-}
+} // namespace olv::data
 namespace olv::ui {
 class ChildForm;
 class TLbSpeedButton;
@@ -122,7 +123,9 @@ private:
     QMenu* addSubMenu(QMenu* parent, const char* name, const QString& caption,
                       QAction* boundAction = nullptr);
 
-    void workAreaAction(QAction* action, ui::TLbSpeedButton* button, const QString& area);
+    void workAreaAction(data::WorkArea area);
+    void WorkAreaChanged(QObject* sender);
+    void showWorkArea(data::WorkArea area);
     void showChild(ChildKind kind);
     void ActionResultsExecute();
     void ActionAddTypeExecute();

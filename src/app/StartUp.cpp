@@ -10,6 +10,7 @@
 #include "data/global.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -106,6 +107,9 @@ StartUp::Outcome StartUp::run()
     m_splash->FadeOut();
     m_dm->SetNegFormat(m_dm->NegFormat);
     m_main->show();
+    if (!m_workAreaWarning.isEmpty()) {
+        m_options.prompter->message(m_workAreaWarning, PromptIcon::Warning, PromptButtons::Ok, AppTitle);
+    }
     return Outcome::Run;
 }
 
@@ -135,18 +139,19 @@ void StartUp::runSteps()
     m_dm->OpenDatabase();
     processEvents();
 
+    // The work area of the last run, by its exact text. Any other text (another case, an
+    // old name, a typing slip in the file) makes no work area current rather than some
+    // guess: a guess could put the trader's next entries into the real-money journal.
+    // The user is told once the main window shows, and chooses one there.
     const QString area = m_settings->readString(QStringLiteral("SETTINGS"), QStringLiteral("WORKAREA"),
-                                                QStringLiteral("Practice"));
-    // Exact texts only: any other value (another case, an old name) starts with no
-    // Business Organization current.
-    static const std::pair<const char*, const char*> actions[] = {{"Actual", "ActionWAActual"},
-                                                                  {"Practice", "ActionWAPractice"},
-                                                                  {"Hypothetical", "ActionWAHypothetical"},
-                                                                  {"Prior Trades", "ActionWAPriorTrades"}};
-    for (const auto& [text, name] : actions) {
-        if (area == QLatin1String(text)) {
-            m_main->findChild<QAction*>(QLatin1String(name))->trigger();
-        }
+                                                workAreaText(WorkArea::Practice));
+    if (const std::optional<WorkArea> known = workAreaFromText(area)) {
+        m_main->findChild<QAction*>(QLatin1String(workAreaNames(*known).action))->trigger();
+    } else {
+        m_workAreaWarning =
+            QStringLiteral("The settings file %1 names the Business Organization \"%2\" (WORKAREA), which is "
+                           "not %3.\n\nNo Business Organization is current: choose one on the left.")
+                .arg(QDir::toNativeSeparators(m_settings->path()), area, workAreaChoices());
     }
     m_main->refreshOverview();
     waitForSplashTime();

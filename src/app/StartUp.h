@@ -79,6 +79,8 @@ private:
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<data::TdmMain> m_dm;
     QPointer<TfrmSplash> m_splash;
+    /// Said once the main window shows: the saved work area was no work area.
+    QString m_workAreaWarning;
 };
 
 /// [HELP] BASEURL of the settings, when it is an http or https address, else the

@@ -83,9 +83,7 @@ data::WorkArea workAreaOption(const Options& options)
     const QString text = options.required(QStringLiteral("--work-area"));
     const std::optional<data::WorkArea> area = data::workAreaFromText(text);
     if (!area) {
-        throw UsageError(
-            QStringLiteral("unknown work area '%1'; use Actual, Practice, Hypothetical or Prior Trades")
-                .arg(text));
+        throw UsageError(QStringLiteral("unknown work area '%1'; use %2").arg(text, data::workAreaChoices()));
     }
     return *area;
 }

@@ -86,21 +86,24 @@ const Database& TdmMain::Connection() const
     return *m_connection;
 }
 
-void TdmMain::SetWorkArea(const QString& area)
+QString TdmMain::WorkArea() const
 {
-    WorkArea = area;
+    return m_workArea ? workAreaText(*m_workArea) : QString();
+}
+
+void TdmMain::SetWorkArea(data::WorkArea area)
+{
+    m_workArea = area;
     ApplyWorkArea(area);
     OnWorkAreaChange.Fire(this);
 }
 
-void TdmMain::ApplyWorkArea(const QString& area)
+void TdmMain::ApplyWorkArea(data::WorkArea area)
 {
     RefreshTradeQuery();
-    if (const auto known = workAreaFromText(area)) {
-        tblProfitCenter.setFilter(*known);
-        tblTradeType.setFilter(*known);
-        tblSymbol.setFilter(*known);
-    }
+    tblProfitCenter.setFilter(area);
+    tblTradeType.setFilter(area);
+    tblSymbol.setFilter(area);
 }
 
 bool TdmMain::readTradeList(const std::optional<TradeFinderCriteria>& criteria)
@@ -108,11 +111,11 @@ bool TdmMain::readTradeList(const std::optional<TradeFinderCriteria>& criteria)
     const Database& db = Connection();
     qryTrade = TradeList{}; // closed before it is reread, so two lists never coexist
     TradeList list;
-    list.workArea = WorkArea;
+    list.workArea = m_workArea;
     list.criteria = criteria;
-    // A text that is no work area matches no trade: the list is empty, not an error.
-    if (const auto area = workAreaFromText(WorkArea)) {
-        list.rows = loadTradeList(db, *area, criteria);
+    // Before a work area is current the list is empty, not an error.
+    if (m_workArea) {
+        list.rows = loadTradeList(db, *m_workArea, criteria);
     }
     list.active = true;
     qryTrade = std::move(list);
@@ -133,7 +136,7 @@ bool TdmMain::RefreshTradeQuery()
     if (!FinderCriteria) {
         return OpenTradeList();
     }
-    if (qryTrade.active && qryTrade.criteria == FinderCriteria && qryTrade.workArea == WorkArea) {
+    if (qryTrade.active && qryTrade.criteria == FinderCriteria && qryTrade.workArea == m_workArea) {
         return false;
     }
     return readTradeList(FinderCriteria);

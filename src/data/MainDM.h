@@ -33,7 +33,7 @@ struct TradeList
 {
     std::vector<TradeRow> rows;
     bool active = false;
-    QString workArea;
+    std::optional<WorkArea> workArea;
     std::optional<TradeFinderCriteria> criteria;
 };
 
@@ -71,11 +71,16 @@ public:
     const QString& DatabasePath() const { return m_databasePath; }
     AppSettings& Settings() const { return m_settings; }
 
+    /// The current work area; none until the program makes one current.
+    std::optional<data::WorkArea> currentWorkArea() const { return m_workArea; }
+    /// The current work area's text for the windows that show it ("Prior Trades"),
+    /// empty while none is current.
+    QString WorkArea() const;
     /// Makes area current: applies it and then tells every subscriber, last first.
-    void SetWorkArea(const QString& area);
-    /// Rereads the trade list and filters the three reference tables to area; a text
-    /// that is not a work area leaves the filters as they were.
-    void ApplyWorkArea(const QString& area);
+    void SetWorkArea(data::WorkArea area);
+    /// Rereads the trade list of the current work area and filters the three reference
+    /// tables to area.
+    void ApplyWorkArea(data::WorkArea area);
     /// Rereads the whole trade list of the current work area; true when it was read.
     bool OpenTradeList();
     /// The trade list, restricted by FinderCriteria when set. With criteria, a list
@@ -108,7 +113,6 @@ public:
     /// key is refused before anything changes.
     void RestoreDatabase();
 
-    QString WorkArea;
     TMultiNotifyEvent OnWorkAreaChange;
     QColor NegStatColor = QColor(Qt::red);
     int NegFormat = 0;
@@ -138,6 +142,7 @@ private:
     BusyIndicator* m_busy;
     Prompter* m_prompter = nullptr;
     std::optional<Database> m_connection;
+    std::optional<data::WorkArea> m_workArea;
 };
 
 /// RAII pair of BeginBusy/EndBusy that also ends when an error passes.

@@ -4,39 +4,6 @@
 
 namespace olv::data {
 
-bool WorkAreaFlags::offeredIn(WorkArea area) const
-{
-    switch (area) {
-    case WorkArea::Actual:
-        return actual;
-    case WorkArea::Practice:
-        return practice;
-    case WorkArea::Hypothetical:
-        return hypothetical;
-    case WorkArea::PriorTrades:
-        return prior_trades;
-    }
-    return false;
-}
-
-void WorkAreaFlags::set(WorkArea area, bool on)
-{
-    switch (area) {
-    case WorkArea::Actual:
-        actual = on;
-        break;
-    case WorkArea::Practice:
-        practice = on;
-        break;
-    case WorkArea::Hypothetical:
-        hypothetical = on;
-        break;
-    case WorkArea::PriorTrades:
-        prior_trades = on;
-        break;
-    }
-}
-
 QString TradeDateTime::toText() const
 {
     const int s = secondsOfDay;

@@ -18,19 +18,6 @@ using RowId = std::int64_t;
 inline const QString statusActive = QStringLiteral("ACTIVE");
 inline const QString statusDeleted = QStringLiteral("DELETED");
 
-/// The four yes/no columns that say in which work areas a reference row is offered.
-struct WorkAreaFlags
-{
-    bool actual = false;
-    bool practice = false;
-    bool hypothetical = false;
-    bool prior_trades = false;
-
-    bool offeredIn(WorkArea area) const;
-    void set(WorkArea area, bool on);
-    static WorkAreaFlags all() { return {true, true, true, true}; }
-};
-
 struct TradeTypeRow
 {
     RowId trade_type_id = 0;

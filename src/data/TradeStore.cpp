@@ -14,18 +14,14 @@ constexpr const char* tradeColumns =
     "t.expire_year, t.trade_num, t.entry_price, t.exit_price, t.commision, t.slippage, t.margin, t.profit, "
     "t.capital, t.percent_capital, t.comment, t.status, t.locked";
 
+// The table's CHECK allows the four texts only; anything else is a damaged file, said
+// as such rather than read as some work area.
 WorkArea readWorkArea(std::string_view text)
 {
-    if (text == std::string_view("Actual")) {
-        return WorkArea::Actual;
+    if (const std::optional<WorkArea> area = workAreaFromText(text)) {
+        return *area;
     }
-    if (text == std::string_view("Practice")) {
-        return WorkArea::Practice;
-    }
-    if (text == std::string_view("Hypothetical")) {
-        return WorkArea::Hypothetical;
-    }
-    return WorkArea::PriorTrades; // the table's CHECK allows nothing else
+    throw DatabaseError("trade.work_area holds '" + std::string(text) + "', which is no work area");
 }
 
 TradeRow readTrade(const Statement& s)
@@ -202,25 +198,6 @@ void linkProfitCenter(const Database& db, RowId profitCenterId, RowId tradeId)
     s.bind(1, profitCenterId).bind(2, tradeId).execute();
 }
 
-namespace {
-
-const char* workAreaUtf8(WorkArea area)
-{
-    switch (area) {
-    case WorkArea::Actual:
-        return "Actual";
-    case WorkArea::Practice:
-        return "Practice";
-    case WorkArea::Hypothetical:
-        return "Hypothetical";
-    case WorkArea::PriorTrades:
-        return "Prior Trades";
-    }
-    return "";
-}
-
-} // namespace
-
 std::string_view formatTradeDateTime(const TradeDateTime& when, char (&out)[19])
 {
     const auto put = [&out](int at, int value, int width) {
@@ -265,7 +242,7 @@ RowId TradeWriter::insert(const TradeRow& trade)
 {
     char when[19];
     Statement& s = m_insert;
-    s.bind(1, workAreaUtf8(trade.work_area)).bind(2, trade.trade_type_id).bind(3, trade.symbol_id);
+    s.bind(1, workAreaNames(trade.work_area).text).bind(2, trade.trade_type_id).bind(3, trade.symbol_id);
     s.bind(4, formatTradeDateTime(trade.trade_dt, when));
     // The two usual positions skip a text conversion; any other text is stored as it is.
     if (trade.trade_position == positionSell) {
@@ -315,7 +292,7 @@ TradeExportCursor::TradeExportCursor(const Database& db, WorkArea area)
                       "WHERE t.status = 'ACTIVE' AND t.work_area = ? "
                       "ORDER BY substr(t.trade_dt, 1, 10), t.trade_id")
 {
-    m_query.bind(1, workAreaUtf8(area));
+    m_query.bind(1, workAreaNames(area).text);
 }
 
 bool TradeExportCursor::next()

@@ -2,59 +2,63 @@
 
 namespace olv::data {
 
-QString workAreaText(WorkArea area)
+namespace {
+
+constexpr bool tableFollowsTheEnum()
 {
-    switch (area) {
-    case WorkArea::Actual:
-        return QStringLiteral("Actual");
-    case WorkArea::Practice:
-        return QStringLiteral("Practice");
-    case WorkArea::Hypothetical:
-        return QStringLiteral("Hypothetical");
-    case WorkArea::PriorTrades:
-        return QStringLiteral("Prior Trades");
+    for (std::size_t i = 0; i < workAreaTable.size(); ++i) {
+        if (static_cast<std::size_t>(workAreaTable[i].area) != i ||
+            allWorkAreas[i] != workAreaTable[i].area) {
+            return false;
+        }
     }
-    return {};
+    return true;
+}
+static_assert(tableFollowsTheEnum(), "workAreaTable must list the work areas in the order of the enum");
+
+} // namespace
+
+bool WorkAreaFlags::offeredIn(WorkArea area) const
+{
+    return this->*workAreaNames(area).flag;
 }
 
-std::optional<WorkArea> workAreaFromText(const QString& text)
+void WorkAreaFlags::set(WorkArea area, bool on)
 {
-    for (WorkArea area : allWorkAreas) {
-        if (text == workAreaText(area)) {
-            return area;
+    this->*workAreaNames(area).flag = on;
+}
+
+QString workAreaText(WorkArea area)
+{
+    return QString::fromLatin1(workAreaNames(area).text);
+}
+
+std::optional<WorkArea> workAreaFromText(std::string_view utf8)
+{
+    for (const WorkAreaNames& names : workAreaTable) {
+        if (utf8 == names.text) {
+            return names.area;
         }
     }
     return std::nullopt;
 }
 
-const char* workAreaFlagColumn(WorkArea area)
+std::optional<WorkArea> workAreaFromText(const QString& text)
 {
-    switch (area) {
-    case WorkArea::Actual:
-        return "actual";
-    case WorkArea::Practice:
-        return "practice";
-    case WorkArea::Hypothetical:
-        return "hypothetical";
-    case WorkArea::PriorTrades:
-        return "prior_trades";
-    }
-    return "";
+    const QByteArray utf8 = text.toUtf8();
+    return workAreaFromText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-const char* workAreaPreferencePrefix(WorkArea area)
+QString workAreaChoices()
 {
-    switch (area) {
-    case WorkArea::Actual:
-        return "actual_";
-    case WorkArea::Practice:
-        return "practice_";
-    case WorkArea::Hypothetical:
-        return "hypo_";
-    case WorkArea::PriorTrades:
-        return "prior_";
+    QString choices;
+    for (std::size_t i = 0; i < workAreaTable.size(); ++i) {
+        if (i > 0) {
+            choices += i + 1 == workAreaTable.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        }
+        choices += QString::fromLatin1(workAreaTable[i].text);
     }
-    return "";
+    return choices;
 }
 
 } // namespace olv::data

@@ -22,9 +22,12 @@ void bindFlags(Statement& s, int first, const WorkAreaFlags& flags)
 
 // Clears one default column of the preference row when it holds id. The column name
 // is built from the work area's fixed prefix, never from input.
-void clearDefault(const Database& db, data::WorkArea area, const char* kind, RowId id)
+void clearDefault(const Database& db, std::optional<data::WorkArea> area, const char* kind, RowId id)
 {
-    const std::string column = std::string(data::workAreaPreferencePrefix(area)) + kind;
+    if (!area) {
+        return;
+    }
+    const std::string column = std::string(data::workAreaPreferencePrefix(*area)) + kind;
     Statement s(db, "UPDATE preference SET " + column + " = NULL WHERE " + column + " = ?");
     s.bind(1, id).execute();
 }
@@ -111,7 +114,7 @@ void writeProfitCenterChanges(const Database& db, const std::vector<ProfitCenter
         [](const data::ProfitCenterRow& row) { return row.profit_center_id; });
 }
 
-void deleteSymbol(const Database& db, RowId symbolId, data::WorkArea current)
+void deleteSymbol(const Database& db, RowId symbolId, std::optional<data::WorkArea> current)
 {
     Transaction tx(db);
     Statement trades(db, "UPDATE trade SET status = 'DELETED' WHERE symbol_id = ?");
@@ -122,7 +125,8 @@ void deleteSymbol(const Database& db, RowId symbolId, data::WorkArea current)
     tx.commit();
 }
 
-TradeTypeDeletion deleteTradeType(const Database& db, RowId tradeTypeId, data::WorkArea current)
+TradeTypeDeletion deleteTradeType(const Database& db, RowId tradeTypeId,
+                                  std::optional<data::WorkArea> current)
 {
     TradeTypeDeletion result;
     Transaction tx(db);

@@ -2,6 +2,7 @@
 
 #include "data/Rows.h"
 
+#include <optional>
 #include <vector>
 
 namespace olv::data {
@@ -44,8 +45,9 @@ void writeProfitCenterChanges(const data::Database& db, const std::vector<Profit
 /// Marks the symbol deleted together with every trade on it in all four work areas,
 /// and clears the default symbol of `current` when it is this symbol. The defaults of
 /// the other work areas stay: a trader who deletes a symbol while working in Practice
-/// has not said anything about the Actual defaults.
-void deleteSymbol(const data::Database& db, data::RowId symbolId, data::WorkArea current);
+/// has not said anything about the Actual defaults; with no work area current, none
+/// is cleared.
+void deleteSymbol(const data::Database& db, data::RowId symbolId, std::optional<data::WorkArea> current);
 
 /// What deleting a trade type touched, for the caller's records and the tests.
 struct TradeTypeDeletion
@@ -56,9 +58,10 @@ struct TradeTypeDeletion
 
 /// Marks the trade type deleted, and for each of its active symbols (whatever work
 /// areas offer them) first that symbol's trades and then the symbol. Symbols already
-/// deleted are left alone. Clears the default trade type of `current` when it is this
-/// type; its default symbol, month and year stay as they are.
-TradeTypeDeletion deleteTradeType(const data::Database& db, data::RowId tradeTypeId, data::WorkArea current);
+/// deleted are left alone. Clears the default trade type of `current` (if any) when it
+/// is this type; its default symbol, month and year stay as they are.
+TradeTypeDeletion deleteTradeType(const data::Database& db, data::RowId tradeTypeId,
+                                  std::optional<data::WorkArea> current);
 
 /// Marks the profit center deleted. Its trades and their links stay: a profit center
 /// only groups trades, and the trades are still the trader's history.

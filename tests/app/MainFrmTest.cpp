@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -116,7 +117,7 @@ void MainFrmTest::switchingWorkAreaUpdatesCaptionActionAndButton()
 
     f.click("lbsbtnHypothetical");
     QCOMPARE(f.main.windowTitle(), data::AppCaption + QStringLiteral(" - Hypothetical"));
-    QCOMPARE(f.dm.WorkArea, QStringLiteral("Hypothetical"));
+    QCOMPARE(f.dm.currentWorkArea(), data::WorkArea::Hypothetical);
     QCOMPARE(counter.fired, 1);
     QVERIFY(f.find("ActionWAHypothetical")->isChecked());
     QVERIFY(f.button("lbsbtnHypothetical")->Down());
@@ -132,6 +133,15 @@ void MainFrmTest::switchingWorkAreaUpdatesCaptionActionAndButton()
     QVERIFY(f.button("lbsbtnPractice")->Down());
     QVERIFY(!f.button("lbsbtnHypothetical")->Down());
     QCOMPARE(f.dm.qryTrade.rows.size(), size_t(1));
+
+    // A window that makes a work area current itself (going back to the work area of
+    // an edit it could not save) takes the main window along.
+    f.dm.SetWorkArea(data::WorkArea::PriorTrades);
+    QCOMPARE(f.main.windowTitle(), data::AppCaption + QStringLiteral(" - Prior Trades"));
+    QVERIFY(f.find("ActionWAPriorTrades")->isChecked());
+    QVERIFY(f.button("lbsbtnPriorTrades")->Down());
+    QCOMPARE(f.main.findChild<QLabel*>(QStringLiteral("lblWorkArea"))->text(),
+             QStringLiteral("Prior Trades"));
 }
 
 void MainFrmTest::childWindowSlidesInAndOut()
@@ -201,20 +211,26 @@ void MainFrmTest::refusingChildKeepsItShownAndTheWindowOpen()
 void MainFrmTest::exitQuestion_data()
 {
     QTest::addColumn<PromptAnswer>("answer");
+    QTest::addColumn<bool>("chosen"); // a work area was made current
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("No: nothing closes, nothing written") << PromptAnswer::No << false << "<none>";
-    QTest::newRow("Yes: work area written") << PromptAnswer::Yes << true << "Prior Trades";
+    QTest::newRow("No: nothing closes, nothing written") << PromptAnswer::No << true << false << "<none>";
+    QTest::newRow("Yes: work area written") << PromptAnswer::Yes << true << true << "Prior Trades";
+    QTest::newRow("Yes without a work area: the file keeps its value")
+        << PromptAnswer::Yes << false << true << "<none>";
 }
 
 void MainFrmTest::exitQuestion()
 {
     QFETCH(PromptAnswer, answer);
+    QFETCH(bool, chosen);
     QFETCH(bool, closes);
     QFETCH(QString, saved);
     MainFixture f;
     f.registerTestChild(ChildKind::Trade);
-    f.find("ActionWAPriorTrades")->trigger();
+    if (chosen) {
+        f.find("ActionWAPriorTrades")->trigger();
+    }
     f.click("lbsBtnTrade");
     f.prompter.answers.enqueue(answer);
 

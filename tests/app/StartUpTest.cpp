@@ -66,15 +66,29 @@ private slots:
 
 void StartUpTest::startsInTheSavedWorkArea_data()
 {
+    // An unknown text makes no work area current (never the real-money Actual) and
+    // says so once the main window shows.
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("checkedAction");
+    QTest::addColumn<QString>("warning"); // part of the message, empty for none
     QTest::newRow("no WORKAREA: Practice") << QByteArray() << "Practice"
-                                           << "ActionWAPractice";
+                                           << "ActionWAPractice"
+                                           << "";
     QTest::newRow("Prior Trades") << QByteArray("[SETTINGS]\nWORKAREA=Prior Trades\n") << "Prior Trades"
-                                  << "ActionWAPriorTrades";
-    QTest::newRow("lower case is no work area") << QByteArray("[SETTINGS]\nWORKAREA=prior trades\n") << ""
-                                                << "";
+                                  << "ActionWAPriorTrades"
+                                  << "";
+    QTest::newRow("lower case is no work area")
+        << QByteArray("[SETTINGS]\nWORKAREA=prior trades\n") << ""
+        << ""
+        << "Business Organization \"prior trades\" (WORKAREA), which is not Actual, Practice, Hypothetical "
+           "or Prior Trades";
+    QTest::newRow("trailing blank is no work area") << QByteArray("[SETTINGS]\nWORKAREA=\"Actual \"\n") << ""
+                                                    << ""
+                                                    << "\"Actual \"";
+    QTest::newRow("empty is no work area") << QByteArray("[SETTINGS]\nWORKAREA=\n") << ""
+                                           << ""
+                                           << "\"\"";
 }
 
 void StartUpTest::startsInTheSavedWorkArea()
@@ -82,12 +96,13 @@ void StartUpTest::startsInTheSavedWorkArea()
     QFETCH(QByteArray, settings);
     QFETCH(QString, expected);
     QFETCH(QString, checkedAction);
+    QFETCH(QString, warning);
     AppFixture f(settings);
     FakeTime time;
     StartUp startUp(optionsFor(f, time));
 
     QCOMPARE(startUp.run(), StartUp::Outcome::Run);
-    QCOMPARE(startUp.dataModule()->WorkArea, expected);
+    QCOMPARE(startUp.dataModule()->WorkArea(), expected);
     TfrmMain* main = startUp.mainForm();
     QVERIFY(main->isVisible());
     QCOMPARE(main->windowTitle(),
@@ -97,7 +112,15 @@ void StartUpTest::startsInTheSavedWorkArea()
         QCOMPARE(main->findChild<QAction*>(QLatin1String(name))->isChecked(),
                  checkedAction == QLatin1String(name));
     }
-    QVERIFY(f.prompter.prompts.isEmpty());
+    if (warning.isEmpty()) {
+        QVERIFY(f.prompter.prompts.isEmpty());
+    } else {
+        QCOMPARE(f.prompter.prompts.size(), 1);
+        QVERIFY2(f.prompter.prompts.first().text.contains(warning),
+                 qPrintable(f.prompter.prompts.first().text));
+        QCOMPARE(f.prompter.prompts.first().icon, PromptIcon::Warning);
+        QVERIFY(main->isVisible());
+    }
 }
 
 void StartUpTest::splashStaysForTheMinimumTime_data()

@@ -264,6 +264,15 @@ void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing_data()
         << actual << QStringList{"trades.csv, line 1: the header lacks the column \"symbol\""};
     QTest::newRow("unknown work area")
         << file("") << QString("actual") << QStringList{"unknown work area 'actual'"};
+    // An exported file's work_area column is not used, but a text there that is no
+    // work area is a damaged file, not some work area.
+    QTest::newRow("unknown work area in the file")
+        << QByteArray(
+               "trade_dt,trade_type,symbol,trade_position,expire_month,expire_year,trade_num,entry_price,"
+               "exit_price,capital,profit_centers,work_area\n"
+               "2025-03-03,Energy,CL,Buy,3,2025,1,70.25,70.75,20000,Fresh Center,Practice\n"
+               "2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,,prior trades\n")
+        << actual << QStringList{"trades.csv, line 3, column work_area: unknown work area 'prior trades'"};
 }
 
 void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing()

@@ -23,7 +23,7 @@ struct Subscriber
     void changed(QObject* sender)
     {
         ++fired;
-        seenArea = static_cast<TdmMain*>(sender)->WorkArea;
+        seenArea = static_cast<TdmMain*>(sender)->WorkArea();
     }
 };
 
@@ -113,13 +113,13 @@ void MainDMTest::filtersReferenceTablesToTheWorkArea()
     dm.OpenDatabase();
     QCOMPARE(dm.tblSymbol.count(), 2); // nothing applied yet: all rows
 
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(WorkArea::Actual);
     QCOMPARE(dm.tblSymbol.count(), 1);
     QCOMPARE(dm.tblSymbol.at(0).symbol_code, QStringLiteral("ES"));
     QCOMPARE(dm.tblTradeType.count(), 1);
     QCOMPARE(dm.tblProfitCenter.count(), 0);
 
-    dm.SetWorkArea(QStringLiteral("Hypothetical"));
+    dm.SetWorkArea(WorkArea::Hypothetical);
     for (const QString& filter :
          {dm.tblSymbol.filterText(), dm.tblTradeType.filterText(), dm.tblProfitCenter.filterText()}) {
         QCOMPARE(filter, QStringLiteral("status='ACTIVE' and hypothetical=true"));
@@ -128,11 +128,6 @@ void MainDMTest::filtersReferenceTablesToTheWorkArea()
     QCOMPARE(dm.tblProfitCenter.count(), 1);
     QCOMPARE(first.fired, 2);
     QCOMPARE(last.seenArea, QStringLiteral("Hypothetical"));
-
-    // Work-area texts are exact: a different case is no work area; filters stay.
-    dm.SetWorkArea(QStringLiteral("prior trades"));
-    QCOMPARE(dm.tblSymbol.filterText(), QStringLiteral("status='ACTIVE' and hypothetical=true"));
-    QVERIFY(dm.qryTrade.rows.empty());
 
     // Reconnecting (as after a restore) keeps the filter in force.
     dm.OpenDatabase();
@@ -157,7 +152,7 @@ void MainDMTest::listsTradesNewestDayFirstThenHighestId()
     AppSettings settings(settingsFor(journal));
     TdmMain dm(settings, journal.path());
     dm.OpenDatabase();
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(WorkArea::Actual);
     // Within a day the time does not count: the higher id comes first.
     QCOMPARE(ids(dm.qryTrade.rows), QList<RowId>({c, b, a, d}));
     QVERIFY(dm.OpenTradeList()); // always reread
@@ -230,7 +225,7 @@ void MainDMTest::finderCriteriaRestrictTheList()
     TdmMain dm(settings, journal.path());
     dm.OpenDatabase();
     dm.FinderCriteria = criteria;
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(WorkArea::Actual);
     QList<RowId> want;
     for (int position : expected) {
         want << made[position];
@@ -253,7 +248,7 @@ void MainDMTest::finderTextWithQuotesOrSqlFindsNothingAndChangesNothing()
         TradeFinderCriteria criteria;
         criteria.position = hostile;
         dm.FinderCriteria = criteria;
-        dm.SetWorkArea(QStringLiteral("Actual"));
+        dm.SetWorkArea(WorkArea::Actual);
         QVERIFY(dm.qryTrade.rows.empty());
     }
     QCOMPARE(journal.count("SELECT count(*) FROM trade WHERE status = 'ACTIVE'"), 2);
@@ -268,7 +263,7 @@ void MainDMTest::finderListIsKeptWhileCriteriaAndAreaStay()
     AppSettings settings(settingsFor(journal));
     TdmMain dm(settings, journal.path());
     dm.OpenDatabase();
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(WorkArea::Actual);
     QVERIFY(dm.RefreshTradeQuery());
     QVERIFY(dm.RefreshTradeQuery()); // the plain list is reread every time
 
@@ -276,8 +271,9 @@ void MainDMTest::finderListIsKeptWhileCriteriaAndAreaStay()
     dm.FinderCriteria->symbol_id = es;
     QVERIFY(dm.RefreshTradeQuery());
     QVERIFY(!dm.RefreshTradeQuery());
-    dm.WorkArea = QStringLiteral("Practice");
-    QVERIFY(dm.RefreshTradeQuery());
+    dm.SetWorkArea(WorkArea::Practice); // reads the list of the other work area
+    QCOMPARE(dm.qryTrade.workArea, WorkArea::Practice);
+    QVERIFY(!dm.RefreshTradeQuery());
     dm.FinderCriteria->symbol_id = es + 1;
     QVERIFY(dm.RefreshTradeQuery());
 }

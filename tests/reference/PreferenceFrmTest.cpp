@@ -161,7 +161,7 @@ void PreferenceFrmTest::symbolListFollowsWorkAreaAndType()
         return texts;
     };
     QCOMPARE(items(), (QStringList{QStringLiteral("ES"), QStringLiteral("NQ")}));
-    f.dm->SetWorkArea(QStringLiteral("Actual"));
+    f.dm->SetWorkArea(olv::data::WorkArea::Actual);
     QCOMPARE(child<QLabel>(f.w(), "lblBusOrgPreferences")->text(),
              QStringLiteral("Actual Bus. Org. Preferences"));
     QVERIFY(click(f.w(), "lpsBtnEdit"));
@@ -189,7 +189,7 @@ void PreferenceFrmTest::workAreaSwitchWhileEditingAsks()
     QVERIFY(click(f.w(), "lpsBtnEdit"));
     type(f.w(), "sedtRTComm", QStringLiteral("9"));
     f.prompter.answers.enqueue(save ? PromptAnswer::Yes : PromptAnswer::No);
-    f.dm->SetWorkArea(QStringLiteral("Hypothetical"));
+    f.dm->SetWorkArea(olv::data::WorkArea::Hypothetical);
     QCOMPARE(
         f.prompter.messages(),
         QStringList{QStringLiteral("Save changes to Preferences?\n\nYES - Save all changes\nNO - Do not save "

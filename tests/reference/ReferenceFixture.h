@@ -38,7 +38,7 @@ struct ReferenceFixture
     ~ReferenceFixture() { owner.reset(); }
 
     /// Opens the data module once the journal holds what the test needs.
-    void open(const QString& area = QStringLiteral("Practice"))
+    void open(data::WorkArea area = data::WorkArea::Practice)
     {
         settings = std::make_unique<data::AppSettings>(settingsPath);
         dm = std::make_unique<data::TdmMain>(*settings, journal.path());

@@ -36,6 +36,7 @@ private slots:
     void failedWriteLeavesEveryRowAsItWas();
     void deletingATradeTypeCascadesToItsActiveSymbolsAndTrades();
     void failedCascadeLeavesEverythingActive();
+    void deletingWithNoWorkAreaCurrentClearsNoDefault();
     void deletingAProfitCenterKeepsItsTrades();
     void symbolTestProfit_data();
     void symbolTestProfit();
@@ -130,6 +131,28 @@ void ReferenceStoreTest::deletingATradeTypeCascadesToItsActiveSymbolsAndTrades()
                                  "coalesce(hypo_type_id, '-') || coalesce(prior_type_id, '-') || "
                                  "practice_symbol_id FROM preference")),
              QStringLiteral("%1-%1%1%2").arg(metals).arg(gc));
+}
+
+// Deleting while no work area was current used to clear the Actual defaults, as if
+// Actual had been current.
+void ReferenceStoreTest::deletingWithNoWorkAreaCurrentClearsNoDefault()
+{
+    TestJournal journal;
+    const RowId metals = journal.tradeType(QStringLiteral("Metals"));
+    const RowId gc = journal.symbol(QStringLiteral("GC"), metals);
+    PreferenceRow preference;
+    preference.type_id = {metals, metals, metals, metals};
+    preference.symbol_id = {gc, gc, gc, gc};
+    insertPreference(journal.db(), preference);
+
+    deleteSymbol(journal.db(), gc, std::nullopt);
+    deleteTradeType(journal.db(), metals, std::nullopt);
+
+    QCOMPARE(journal.count("SELECT COUNT(*) FROM symbol WHERE status = 'DELETED'"), 1);
+    QCOMPARE(journal.count("SELECT COUNT(*) FROM trade_type WHERE status = 'DELETED'"), 1);
+    QCOMPARE(
+        text(journal, QStringLiteral("SELECT actual_type_id || '/' || actual_symbol_id FROM preference")),
+        QStringLiteral("%1/%2").arg(metals).arg(gc));
 }
 
 void ReferenceStoreTest::failedCascadeLeavesEverythingActive()

@@ -341,7 +341,7 @@ void SymbolFrmTest::workAreaSwitchDropsTheEditWithoutAsking()
     QVERIFY(selectRow(f.w(), QStringLiteral("ES")));
     QVERIFY(click(f.w(), "lpsBtnEdit"));
     type(f.w(), "smartDBEdit1", QStringLiteral("changed"));
-    f.dm->SetWorkArea(QStringLiteral("Actual"));
+    f.dm->SetWorkArea(olv::data::WorkArea::Actual);
     QCOMPARE(f.prompter.messages(), QStringList());
     QVERIFY(!f.form->HasOpenEdit());
     QCOMPARE(listed(f.w()), (QStringList{QStringLiteral("ES"), QStringLiteral("CL")}));

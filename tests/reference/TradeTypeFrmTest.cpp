@@ -142,7 +142,7 @@ void TradeTypeFrmTest::untickingTheWorkAreaRemovesTheRowFromTheList()
 void TradeTypeFrmTest::addTypeStartsANewRow()
 {
     ReferenceFixture f;
-    f.open(QStringLiteral("Hypothetical"));
+    f.open(data::WorkArea::Hypothetical);
     auto* form = new TfrmTradeType(f.owner.get(), *f.dm, f.prompter);
     form->StartNew();
     QCOMPARE(form->cdsMain.GetState(), ClientDataSet::State::Insert);

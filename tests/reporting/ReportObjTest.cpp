@@ -64,7 +64,7 @@ struct World
         settings.emplace(paths.settings);
         dm.emplace(*settings, paths.database);
         dm->OpenDatabase();
-        dm->SetWorkArea(QStringLiteral("Actual"));
+        dm->SetWorkArea(olv::data::WorkArea::Actual);
     }
 };
 
@@ -455,7 +455,7 @@ void ReportObjTest::searchPageBoxesMeanAllWhenCleared()
         QVERIFY(criteria.num_traded == (ReportCriteria::NumTraded{CountComparison::Equal, 1}));
         QCOMPARE(page.cboLUProfitCenter->count(), 2); // empty entry and Swing
     }
-    world.dm->SetWorkArea(QStringLiteral("Practice"));
+    world.dm->SetWorkArea(olv::data::WorkArea::Practice);
     TfrmReprtSearchByPg practice(*world.dm);
     QCOMPARE(practice.cboLUProfitCenter->count(), 1); // Swing is not offered in Practice
     QCOMPARE(practice.lblBusOrg->text(), QStringLiteral("Practice Business Organization"));

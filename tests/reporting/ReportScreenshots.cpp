@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
     AppSettings settings(paths.settings);
     TdmMain dm(settings, paths.database);
     dm.OpenDatabase();
-    dm.SetWorkArea(QStringLiteral("Actual"));
+    dm.SetWorkArea(olv::data::WorkArea::Actual);
     test::ScriptedPrompter prompter;
 
     bool saved = true;

@@ -51,7 +51,7 @@ struct World
         settings.emplace(paths.settings);
         dm.emplace(*settings, paths.database);
         dm->OpenDatabase();
-        dm->SetWorkArea(QStringLiteral("Actual"));
+        dm->SetWorkArea(olv::data::WorkArea::Actual);
     }
 };
 
@@ -178,7 +178,7 @@ void ToolWindowsTest::tradeTypeNarrowsSymbolsAndWorkAreaResets()
 
     finder.choose(form->cboLUProfitCenter, QStringLiteral("Swing"));
     finder.choose(form->cboLUTradeType, QStringLiteral("Index"));
-    world.dm->SetWorkArea(QStringLiteral("Practice"));
+    world.dm->SetWorkArea(olv::data::WorkArea::Practice);
     QVERIFY(form->cdsSearch.FieldByName(QStringLiteral("profit_center_id")).IsNull());
     QVERIFY(form->cdsSearch.FieldByName(QStringLiteral("trade_type_id")).IsNull());
 }

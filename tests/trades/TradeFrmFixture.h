@@ -36,14 +36,16 @@ struct TradeWorld
         }
     }
 
-    /// Connects and makes Actual current; call after the rows the test needs are in.
-    data::TdmMain& open()
+    /// Connects and makes area current; call after the rows the test needs are in.
+    data::TdmMain& open(std::optional<data::WorkArea> area = data::WorkArea::Actual)
     {
         settings.emplace(paths.settings);
         dm.emplace(*settings, paths.database);
         dm->SetPrompter(&prompter);
         dm->OpenDatabase();
-        dm->SetWorkArea(QStringLiteral("Actual"));
+        if (area) {
+            dm->SetWorkArea(*area);
+        }
         return *dm;
     }
 };

@@ -82,6 +82,7 @@ private slots:
     void workSheetResultFillsTheTrade();
     void resultsModeShowsCountAndTotal();
     void workAreaChangeOffersToSaveAndReloads();
+    void noNewTradeWithoutACurrentWorkArea();
 };
 
 void TradeFrmTest::computesFiguresWhileTyping_data()
@@ -321,7 +322,7 @@ void TradeFrmTest::profitCenterBoxes()
     }
     world.journal.profitCenter(QStringLiteral("News"));
     world.dm->OpenDatabase();
-    world.dm->SetWorkArea(QStringLiteral("Actual"));
+    world.dm->SetWorkArea(olv::data::WorkArea::Actual);
     Window w(world);
     auto* bar = w.find<QScrollBar>(QStringLiteral("sbPC"));
     QVERIFY(!bar->isHidden());
@@ -428,13 +429,27 @@ void TradeFrmTest::workAreaChangeOffersToSaveAndReloads()
     Window w(world);
     w.click("lpsBtnNew");
     world.prompter.answers.enqueue(PromptAnswer::No);
-    world.dm->SetWorkArea(QStringLiteral("Practice"));
+    world.dm->SetWorkArea(olv::data::WorkArea::Practice);
     QCOMPARE(world.prompter.messages(),
              QStringList{QStringLiteral(
                  "Save changes to trades?\n\nYES - Save all changes\nNO - Do not save changes")});
     QCOMPARE(w->Trades().size(), std::size_t(1));
     QCOMPARE(w->Trades().front().trade_id, practice);
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM trade"), 2);
+    QVERIFY(!w->cdsTrades.IsEditing());
+}
+
+// A new trade used to be put into Actual when no work area was current.
+void TradeFrmTest::noNewTradeWithoutACurrentWorkArea()
+{
+    TradeWorld world;
+    world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    world.open(std::nullopt);
+    Window w(world);
+    QVERIFY(w->Trades().empty());
+    QVERIFY(!w.find<ui::TLbSpeedButton>(QStringLiteral("lpsBtnNew"))->isEnabled());
+    w->lpsBtnNewClick();
+    QVERIFY(w->Trades().empty());
     QVERIFY(!w->cdsTrades.IsEditing());
 }
 

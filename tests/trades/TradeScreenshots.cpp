@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     trades::createDeliveredDatabase(paths.database, settings.databasePassword(), false);
     data::TdmMain dm(settings, paths.database);
     dm.OpenDatabase();
-    dm.SetWorkArea(QStringLiteral("Practice"));
+    dm.SetWorkArea(olv::data::WorkArea::Practice);
     test::ScriptedPrompter prompter;
 
     QWidget owner;

@@ -10,7 +10,6 @@
 #include "data/global.h"
 #include "reference/ReferenceRules.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,22 +47,6 @@ QString columnOf(WorkArea area, const QString& kind)
 std::optional<std::int64_t> intOf(const Field& field)
 {
     return field.IsNull() ? std::nullopt : std::optional<std::int64_t>(field.AsInteger());
-}
-
-// The actions of the main window that make a work area current, by object name.
-const char* workAreaAction(WorkArea area)
-{
-    switch (area) {
-    case WorkArea::Actual:
-        return "ActionWAActual";
-    case WorkArea::Practice:
-        return "ActionWAPractice";
-    case WorkArea::Hypothetical:
-        return "ActionWAHypothetical";
-    case WorkArea::PriorTrades:
-        return "ActionWAPriorTrades";
-    }
-    return "";
 }
 
 } // namespace
@@ -119,8 +102,8 @@ TfrmPreference::TfrmPreference(QWidget* owner, data::TdmMain& dm, Prompter& prom
     cdsSymbolLU.AddField(QStringLiteral("symbol_id"), FieldType::Integer);
     cdsSymbolLU.AddField(QStringLiteral("symbol_code"), FieldType::String);
     cdsSymbolLU.AddField(QStringLiteral("trade_type_id"), FieldType::Integer);
-    for (const char* flag : {"actual", "practice", "hypothetical", "prior_trades"}) {
-        cdsSymbolLU.AddField(QString::fromLatin1(flag), FieldType::Boolean);
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        cdsSymbolLU.AddField(QString::fromLatin1(names.flagColumn), FieldType::Boolean);
     }
     cdsSymbolLU.AddField(QStringLiteral("status"), FieldType::String);
 
@@ -320,10 +303,10 @@ void TfrmPreference::loadRow()
             cdsSymbolLU.FieldByName(QStringLiteral("symbol_code")).SetString(row.symbol_code);
             cdsSymbolLU.FieldByName(QStringLiteral("trade_type_id"))
                 .SetValue(row.trade_type_id ? FieldValue(*row.trade_type_id) : FieldValue());
-            cdsSymbolLU.FieldByName(QStringLiteral("actual")).SetBoolean(row.flags.actual);
-            cdsSymbolLU.FieldByName(QStringLiteral("practice")).SetBoolean(row.flags.practice);
-            cdsSymbolLU.FieldByName(QStringLiteral("hypothetical")).SetBoolean(row.flags.hypothetical);
-            cdsSymbolLU.FieldByName(QStringLiteral("prior_trades")).SetBoolean(row.flags.prior_trades);
+            for (const data::WorkAreaNames& names : data::workAreaTable) {
+                cdsSymbolLU.FieldByName(QString::fromLatin1(names.flagColumn))
+                    .SetBoolean(row.flags.offeredIn(names.area));
+            }
             cdsSymbolLU.FieldByName(QStringLiteral("status")).SetString(row.status);
             cdsSymbolLU.Post();
         }
@@ -396,7 +379,7 @@ void TfrmPreference::WorkAreaChanged(QObject* sender)
 
 void TfrmPreference::Rebind()
 {
-    const std::optional<WorkArea> current = data::workAreaFromText(m_dm.WorkArea);
+    const std::optional<WorkArea> current = m_dm.currentWorkArea();
     if (m_switchingBack) {
         return; // the work area the edit belongs to is being made current again
     }
@@ -410,15 +393,7 @@ void TfrmPreference::Rebind()
                 // The edit belongs to the work area shown; make it current again so
                 // that the user can put the row right and save it there.
                 m_switchingBack = true;
-                QAction* action =
-                    parentWidget()
-                        ? parentWidget()->findChild<QAction*>(QLatin1String(workAreaAction(m_shown)))
-                        : nullptr;
-                if (action) {
-                    action->trigger();
-                } else {
-                    m_dm.SetWorkArea(data::workAreaText(m_shown));
-                }
+                m_dm.SetWorkArea(m_shown);
                 m_switchingBack = false;
                 return;
             }

@@ -35,9 +35,7 @@ TfrmProfitCenter::TfrmProfitCenter(QWidget* owner, data::TdmMain& dm, Prompter& 
     QWidget* details = makeNameDescriptionPanel(QStringLiteral("Profit Center"), fCode,
                                                 QStringLiteral("Name:"), edtName, memoDescription);
     finishSetup(QStringLiteral("Profit Centers"), QStringLiteral("gbList"),
-                {fCode, QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
-                 QStringLiteral("Prior_Trades"), fDescription},
-                details);
+                QStringList{fCode} + flagFields() + QStringList{fDescription}, details);
 }
 
 void TfrmProfitCenter::loadRows()

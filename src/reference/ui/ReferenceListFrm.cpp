@@ -28,10 +28,10 @@ using olv::ui::TLbSpeedButton;
 
 namespace {
 
-const QStringList flagFields = {QStringLiteral("Actual"), QStringLiteral("Practice"),
-                                QStringLiteral("Hypothetical"), QStringLiteral("Prior_Trades")};
-const QStringList flagLabels = {QStringLiteral("Actual"), QStringLiteral("Practice"),
-                                QStringLiteral("Hypothetical"), QStringLiteral("Prior Trades")};
+QString flagField(const data::WorkAreaNames& names)
+{
+    return QString::fromLatin1(names.flagField);
+}
 
 // Line drawings for desktops whose icon theme lacks the names.
 void drawPlus(QPainter& p, int s)
@@ -178,9 +178,19 @@ void TfrmReferenceList::addCommonFields()
     cdsMain.AddField(m_words.idField, FieldType::Integer);
     cdsMain.AddField(QStringLiteral("status"), FieldType::String);
     cdsMain.AddField(QStringLiteral("locked"), FieldType::Boolean);
-    for (int i = 0; i < flagFields.size(); ++i) {
-        cdsMain.AddField(flagFields[i], FieldType::Boolean).SetDisplayLabel(flagLabels[i]);
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        cdsMain.AddField(flagField(names), FieldType::Boolean)
+            .SetDisplayLabel(QString::fromLatin1(names.text));
     }
+}
+
+QStringList TfrmReferenceList::flagFields()
+{
+    QStringList fields;
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        fields << flagField(names);
+    }
+    return fields;
 }
 
 void TfrmReferenceList::finishSetup(const QString& heading, const QString& listName,
@@ -292,19 +302,19 @@ void TfrmReferenceList::appendLoaded(data::RowId id, const QString& status, bool
     cdsMain.FieldByName(m_words.idField).SetInteger(id);
     cdsMain.FieldByName(QStringLiteral("status")).SetString(status);
     cdsMain.FieldByName(QStringLiteral("locked")).SetBoolean(locked);
-    const bool values[] = {flags.actual, flags.practice, flags.hypothetical, flags.prior_trades};
-    for (int i = 0; i < flagFields.size(); ++i) {
-        cdsMain.FieldByName(flagFields[i]).SetBoolean(values[i]);
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        cdsMain.FieldByName(flagField(names)).SetBoolean(flags.offeredIn(names.area));
     }
 }
 
 data::WorkAreaFlags TfrmReferenceList::flagsOf(const RowView& row)
 {
-    auto flag = [&row](const QString& name) {
-        const FieldValue& value = row.value(name);
-        return std::holds_alternative<bool>(value) && std::get<bool>(value);
-    };
-    return {flag(flagFields[0]), flag(flagFields[1]), flag(flagFields[2]), flag(flagFields[3])};
+    data::WorkAreaFlags flags;
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        const FieldValue& value = row.value(flagField(names));
+        flags.set(names.area, std::holds_alternative<bool>(value) && std::get<bool>(value));
+    }
+    return flags;
 }
 
 QGroupBox* TfrmReferenceList::makeWorkAreaGroup(QWidget* parent)
@@ -312,11 +322,12 @@ QGroupBox* TfrmReferenceList::makeWorkAreaGroup(QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("Offered in these Business Organizations"), parent);
     group->setObjectName(QStringLiteral("gbWorkArea"));
     auto* grid = new QGridLayout(group);
-    for (int i = 0; i < flagFields.size(); ++i) {
-        auto* box = new QCheckBox(flagLabels[i], group);
+    for (const data::WorkAreaNames& names : data::workAreaTable) {
+        const int i = static_cast<int>(names.area);
+        auto* box = new QCheckBox(QString::fromLatin1(names.text), group);
         box->setObjectName(QStringLiteral("smartDBCheckBox%1").arg(i + 1));
         grid->addWidget(box, i / 2, i % 2);
-        bindDetail(new olv::ui::CheckBoxBinder(box, &cdsMain, flagFields[i], m_prompter));
+        bindDetail(new olv::ui::CheckBoxBinder(box, &cdsMain, flagField(names), m_prompter));
     }
     return group;
 }
@@ -508,9 +519,9 @@ void TfrmReferenceList::New()
     {
         ControlsDisabled detached(cdsMain);
         cdsMain.Append();
-        const std::optional<data::WorkArea> area = data::workAreaFromText(m_dm.WorkArea);
-        for (int i = 0; i < flagFields.size(); ++i) {
-            cdsMain.FieldByName(flagFields[i]).SetBoolean(area && static_cast<int>(*area) == i);
+        const std::optional<data::WorkArea> area = m_dm.currentWorkArea();
+        for (const data::WorkAreaNames& names : data::workAreaTable) {
+            cdsMain.FieldByName(flagField(names)).SetBoolean(area == names.area);
         }
         cdsMain.FieldByName(QStringLiteral("status")).SetString(data::statusActive);
     }

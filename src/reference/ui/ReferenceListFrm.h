@@ -154,6 +154,8 @@ protected:
     void editOnDoubleClick(QWidget* widget);
     /// Adds the fields id, status, locked and the four work-area flags.
     void addCommonFields();
+    /// The names of the four work-area flag fields, in work-area order (for grid columns).
+    static QStringList flagFields();
     /// A group gbWorkArea with the check boxes smartDBCheckBox1..4 over the flags.
     QGroupBox* makeWorkAreaGroup(QWidget* parent);
     /// The detail panel of the lists that hold a name and a description (trade types,

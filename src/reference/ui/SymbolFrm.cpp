@@ -317,8 +317,7 @@ QString TfrmSymbol::deleteQuestion() const
 
 void TfrmSymbol::deleteRow(data::RowId id)
 {
-    const std::optional<data::WorkArea> area = data::workAreaFromText(m_dm.WorkArea);
-    deleteSymbol(m_dm.Connection(), id, area.value_or(data::WorkArea::Actual));
+    deleteSymbol(m_dm.Connection(), id, m_dm.currentWorkArea());
 }
 
 QWidget* TfrmSymbol::keyEdit() const

@@ -35,9 +35,7 @@ TfrmTradeType::TfrmTradeType(QWidget* owner, data::TdmMain& dm, Prompter& prompt
     QWidget* details = makeNameDescriptionPanel(QStringLiteral("Trade Type"), fCode,
                                                 QStringLiteral("Trade Type:"), edtName, memoDescription);
     finishSetup(QStringLiteral("Trade Types"), QStringLiteral("pnlList"),
-                {fCode, QStringLiteral("Actual"), QStringLiteral("Practice"), QStringLiteral("Hypothetical"),
-                 QStringLiteral("Prior_Trades"), fDescription},
-                details);
+                QStringList{fCode} + flagFields() + QStringList{fDescription}, details);
 }
 
 void TfrmTradeType::loadRows()
@@ -86,8 +84,7 @@ QString TfrmTradeType::deleteQuestion() const
 
 void TfrmTradeType::deleteRow(data::RowId id)
 {
-    const std::optional<data::WorkArea> area = data::workAreaFromText(m_dm.WorkArea);
-    deleteTradeType(m_dm.Connection(), id, area.value_or(data::WorkArea::Actual));
+    deleteTradeType(m_dm.Connection(), id, m_dm.currentWorkArea());
 }
 
 QWidget* TfrmTradeType::keyEdit() const

@@ -47,7 +47,7 @@ void TReportObj::setup()
             if (!OutputData) {
                 return;
             }
-            TfrmGraph graph(*OutputData, GraphFields, GraphCaptions, m_dm.WorkArea, m_dm.Settings(),
+            TfrmGraph graph(*OutputData, GraphFields, GraphCaptions, m_dm.WorkArea(), m_dm.Settings(),
                             m_prompter, &viewer);
             graph.setWindowState(graph.windowState() | Qt::WindowMaximized);
             runDialog(graph);
@@ -203,7 +203,7 @@ void TComputedReport::addCriteriaPages()
 {
     SetWizardCaption(m_computation->title());
     auto search = std::make_unique<TfrmReprtSearchByPg>(m_dm);
-    search->lblBusOrg->setText(m_dm.WorkArea + QStringLiteral(" Business Organization"));
+    search->lblBusOrg->setText(m_dm.WorkArea() + QStringLiteral(" Business Organization"));
     addPage(QStringLiteral("Report Criteria"), std::move(search));
     auto group = std::make_unique<TfrmReportGroupByPg>();
     group->rgGroup->setVisible(m_computation->definition().offersGrouping);
@@ -223,7 +223,10 @@ TfrmReportGroupByPg* TComputedReport::GroupPage() const
 ReportCriteria TComputedReport::Criteria() const
 {
     ReportCriteria criteria;
-    criteria.workArea = data::workAreaFromText(m_dm.WorkArea).value_or(data::WorkArea::Actual);
+    if (!m_dm.currentWorkArea()) {
+        throw std::runtime_error("No Business Organization is current: choose one before running a report.");
+    }
+    criteria.workArea = *m_dm.currentWorkArea();
     if (const TfrmReprtSearchByPg* search = SearchPage()) {
         search->FillCriteria(criteria);
     }

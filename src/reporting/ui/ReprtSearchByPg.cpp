@@ -44,7 +44,7 @@ TfrmReprtSearchByPg::TfrmReprtSearchByPg(const data::TdmMain& dm, QWidget* paren
 {
     setObjectName(QStringLiteral("frmReprtSearchByPg"));
     auto* form = new QFormLayout(pnlReportWizPanel);
-    lblBusOrg = new QLabel(dm.WorkArea + QStringLiteral(" Business Organization"), pnlReportWizPanel);
+    lblBusOrg = new QLabel(dm.WorkArea() + QStringLiteral(" Business Organization"), pnlReportWizPanel);
     lblBusOrg->setObjectName(QStringLiteral("lblBusOrg"));
     form->addRow(lblBusOrg);
 

@@ -51,7 +51,7 @@ TfrmTCLookup::TfrmTCLookup(data::TdmMain& dm, QWidget* parent) : QDialog(parent)
 void TfrmTCLookup::Load(const QDate& day)
 {
     lbCapital->clear();
-    if (const auto area = data::workAreaFromText(m_dm.WorkArea)) {
+    if (const auto area = m_dm.currentWorkArea()) {
         const TradeEntryStore store(m_dm.Connection());
         for (const auto& capital : store.capitalsOn(*area, day)) {
             // The plain text of the amount with the locale's decimal separator.

@@ -316,7 +316,7 @@ TfrmTrade::TfrmTrade(QWidget* owner, data::TdmMain& dm, Prompter& prompter, bool
     }
     data::BusyScope busy(m_dm);
     LastTradeDate = QDateTime::currentDateTime();
-    ShownWorkArea = m_dm.WorkArea;
+    ShownWorkArea = m_dm.currentWorkArea();
     m_dm.OnWorkAreaChange.Add<&TfrmTrade::WorkAreaChanged>(this);
     defineFields();
     buildForm();
@@ -768,12 +768,12 @@ void TfrmTrade::Reload()
     const std::optional<data::TradeFinderCriteria> wanted =
         m_asResults ? m_dm.FinderCriteria : std::optional<data::TradeFinderCriteria>();
     data::TradeList& list = m_dm.qryTrade;
-    if (!(list.active && list.workArea == m_dm.WorkArea && list.criteria == wanted) &&
+    if (!(list.active && list.workArea == m_dm.currentWorkArea() && list.criteria == wanted) &&
         wanted == m_dm.FinderCriteria) {
         m_dm.RefreshTradeQuery();
     }
     m_model->resetAll(); // announced before the rows change under the view
-    if (list.active && list.workArea == m_dm.WorkArea && list.criteria == wanted) {
+    if (list.active && list.workArea == m_dm.currentWorkArea() && list.criteria == wanted) {
         m_rows = std::move(list.rows);
         list.rows = {};
         list.active = false;
@@ -782,7 +782,7 @@ void TfrmTrade::Reload()
         // The normal window while finder results are held: it reads the whole list itself.
         m_rows.clear();
         m_criteria.reset();
-        if (const auto area = data::workAreaFromText(m_dm.WorkArea); area && m_dm.Connected()) {
+        if (const auto area = m_dm.currentWorkArea(); area && m_dm.Connected()) {
             m_rows = data::loadTradeList(m_dm.Connection(), *area);
         }
     }
@@ -798,7 +798,7 @@ void TfrmTrade::Reload()
         Bind();
     }
     selectGridRow(m_current);
-    pnlTitle->setText(QStringLiteral("Trades \u2014 %1 Business Organization").arg(m_dm.WorkArea));
+    pnlTitle->setText(QStringLiteral("Trades \u2014 %1 Business Organization").arg(m_dm.WorkArea()));
 }
 
 void TfrmTrade::buildProfitCenters()
@@ -1022,7 +1022,8 @@ TradeRow TfrmTrade::bufferRow() const
     };
     TradeRow t;
     t.trade_id = f("trade_id").AsInteger();
-    t.work_area = data::workAreaFromText(f("work_area").AsString()).value_or(data::WorkArea::Actual);
+    // A trade never moves to another work area; the field only shows it.
+    t.work_area = m_rows[static_cast<std::size_t>(m_current)].work_area;
     t.trade_position = f("trade_position").AsString();
     t.symbol_id = optId(f("symbol_id"));
     t.trade_dt = fromDateTime(f("trade_dt").AsDateTime());
@@ -1147,7 +1148,9 @@ void TfrmTrade::showError(const std::exception& error)
 
 void TfrmTrade::lpsBtnNewClick()
 {
-    if (ResultsMode || m_inserting || !postBuffer()) {
+    // A new trade belongs to the current work area; with none current there is nowhere
+    // to put it.
+    if (ResultsMode || m_inserting || !m_dm.currentWorkArea() || !postBuffer()) {
         return;
     }
     RecalcCosts = true;
@@ -1163,7 +1166,7 @@ void TfrmTrade::lpsBtnNewClick()
     m_carriedCapital = capital;
 
     TradeRow fresh;
-    fresh.work_area = data::workAreaFromText(m_dm.WorkArea).value_or(data::WorkArea::Actual);
+    fresh.work_area = *m_dm.currentWorkArea();
     fresh.trade_position = data::positionBuy;
     fresh.status = data::statusActive;
     m_model->resetAll();
@@ -1185,7 +1188,7 @@ void TfrmTrade::lpsBtnNewClick()
             field("capital").SetCurrency(*capital);
         }
         if (!m_dm.tblPreference.empty()) {
-            if (const auto area = data::workAreaFromText(m_dm.WorkArea)) {
+            if (const auto area = m_dm.currentWorkArea()) {
                 const data::PreferenceRow& pref = m_dm.tblPreference.front();
                 const auto at = static_cast<std::size_t>(*area);
                 field("trade_type_id").SetValue(valueOf(pref.type_id[at]));
@@ -1367,7 +1370,7 @@ void TfrmTrade::DateTimePicker1Change(const QDate& day)
     if (cdsTrades.IsEditing() || !m_dm.Connected()) {
         return;
     }
-    const auto area = data::workAreaFromText(m_dm.WorkArea);
+    const auto area = m_dm.currentWorkArea();
     if (!area) {
         return;
     }
@@ -1673,7 +1676,7 @@ void TfrmTrade::UpdateControls()
     lpsWorkSheet->setVisible(static_cast<bool>(m_dialogs.workSheet));
     lblLocked->setVisible(locked);
     const bool pending = editing || HasPendingChanges();
-    lpsBtnNew->setEnabled(!editing && !m_inserting);
+    lpsBtnNew->setEnabled(!editing && !m_inserting && m_dm.currentWorkArea().has_value());
     lpsBtnEdit->setEnabled(!editing && !empty && !locked);
     lpsBtnDelete->setEnabled(!editing && !pending && !empty && !locked);
     lpsBtnSave->setEnabled(pending);
@@ -1713,7 +1716,7 @@ void TfrmTrade::ShowResults()
 
 void TfrmTrade::WorkAreaChanged(QObject*)
 {
-    if (ShownWorkArea == m_dm.WorkArea) {
+    if (ShownWorkArea == m_dm.currentWorkArea()) {
         return;
     }
     if (cdsTrades.IsEditing() || HasPendingChanges()) {
@@ -1723,19 +1726,8 @@ void TfrmTrade::WorkAreaChanged(QObject*)
         if (answer == PromptAnswer::Yes) {
             if (!lpsBtnSaveClick()) {
                 // The trades belong to the work area they were typed in: go back to it.
-                static const std::map<QString, const char*> actions = {
-                    {QStringLiteral("Actual"), "ActionWAActual"},
-                    {QStringLiteral("Practice"), "ActionWAPractice"},
-                    {QStringLiteral("Hypothetical"), "ActionWAHypothetical"},
-                    {QStringLiteral("Prior Trades"), "ActionWAPriorTrades"}};
-                const auto name = actions.find(ShownWorkArea);
-                QAction* back = name == actions.end() || parent() == nullptr
-                                    ? nullptr
-                                    : parent()->findChild<QAction*>(QString::fromLatin1(name->second));
-                if (back != nullptr) {
-                    back->trigger();
-                } else {
-                    m_dm.SetWorkArea(ShownWorkArea);
+                if (ShownWorkArea) {
+                    m_dm.SetWorkArea(*ShownWorkArea);
                 }
                 return;
             }
@@ -1743,7 +1735,7 @@ void TfrmTrade::WorkAreaChanged(QObject*)
             lpsBtnCancelClick();
         }
     }
-    ShownWorkArea = m_dm.WorkArea;
+    ShownWorkArea = m_dm.currentWorkArea();
     Reload();
     if (m_asResults && m_dm.FinderCriteria) {
         ShowResults();
@@ -1778,7 +1770,7 @@ void TfrmTrade::formClosing()
     m_dm.OnWorkAreaChange.Remove<&TfrmTrade::WorkAreaChanged>(this);
     // Hand the list back so the main window's overview counts what it holds.
     data::TradeList& list = m_dm.qryTrade;
-    if (!list.active && list.rows.empty() && ShownWorkArea == m_dm.WorkArea) {
+    if (!list.active && list.rows.empty() && ShownWorkArea == m_dm.currentWorkArea()) {
         m_model->resetAll();
         list.rows = std::move(m_rows);
         m_rows.clear();

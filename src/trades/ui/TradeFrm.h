@@ -115,7 +115,7 @@ public:
     bool FirstNew = true;
     bool LoadOnScroll = true;
     bool ReRun = false;
-    QString ShownWorkArea;
+    std::optional<data::WorkArea> ShownWorkArea;
     int TotalTrades = 0;
     QDateTime LastTradeDate;
     Currency LastCapital;
