@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include <QDir>
+
 #include <functional>
 #include <map>
 
@@ -70,11 +72,16 @@ void Options::allowOnly(const QStringList& names) const
     }
 }
 
-data::Database openJournal(const Options& options)
+data::Database openJournal(const Options& options, QTextStream* err)
 {
     const data::AppPaths paths = data::AppPaths::forDatabase(options.required(QStringLiteral("--db")));
     data::Database db(paths.database, data::AppSettings(paths.settings).databasePassword());
-    data::checkSchema(db);
+    const data::SchemaUpgrade upgrade = data::openSchema(db);
+    if (upgrade.migrated() && err) {
+        *err << "olvestra-cli: " << QDir::toNativeSeparators(paths.database)
+             << " was brought up to date for this version; the file as it was is kept as "
+             << QDir::toNativeSeparators(upgrade.backupPath) << "\n";
+    }
     return db;
 }
 

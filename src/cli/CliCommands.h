@@ -35,9 +35,10 @@ private:
     QStringList m_positional;
 };
 
-/// The journal named by --db, opened with the password of its settings file and
-/// checked to be one of ours. Throws DatabaseOpenError.
-data::Database openJournal(const Options& options);
+/// The journal named by --db, opened with the password of its settings file, checked
+/// to be one of ours and brought up to date when it has an older layout (a notice
+/// naming the copy kept goes to err). Throws DatabaseOpenError.
+data::Database openJournal(const Options& options, QTextStream* err = nullptr);
 /// The work area of --work-area, which must be one of its four exact texts; UsageError otherwise.
 data::WorkArea workAreaOption(const Options& options);
 /// The single positional argument (the input file); UsageError when there is none or more.

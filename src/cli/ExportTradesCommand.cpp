@@ -42,7 +42,7 @@ std::int64_t exportTo(QIODevice& device, const data::Database& db, data::WorkAre
 
 } // namespace
 
-int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream&)
+int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const Options options(arguments);
     options.allowOnly({QStringLiteral("--db"), QStringLiteral("--work-area"), QStringLiteral("-o")});
@@ -50,7 +50,7 @@ int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStr
     if (!options.positional().isEmpty()) {
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(options.positional().first()));
     }
-    const data::Database db = openJournal(options);
+    const data::Database db = openJournal(options, &err);
 
     if (options.has(QStringLiteral("-o"))) {
         // Written beside the target and renamed at the end, so a failed export never

@@ -5,12 +5,12 @@
 
 namespace olv::cli {
 
-int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream&)
+int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const Options options(arguments);
     options.allowOnly({QStringLiteral("--db")});
     const QString file = singleFileArgument(options);
-    const data::Database db = openJournal(options);
+    const data::Database db = openJournal(options, &err);
     CsvReader reader(file);
     const trades::SymbolImportSummary summary = trades::importSymbolsCsv(db, reader);
     out << "imported symbols from " << file << ": " << summary.symbolsAdded << " added, "

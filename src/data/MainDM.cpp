@@ -3,6 +3,9 @@
 #include "ReferenceTables.h"
 #include "Schema.h"
 #include "common/ColorText.h"
+#include "common/Prompter.h"
+
+#include <QDir>
 
 namespace olv::data {
 
@@ -39,13 +42,19 @@ void TdmMain::OpenDatabase()
 {
     CloseDatabase();
     Database db(m_databasePath, m_settings.databasePassword());
-    checkSchema(db);
+    const SchemaUpgrade upgrade = openSchema(db);
     tblProfitCenter.setRows(loadProfitCenters(db));
     tblTradeType.setRows(loadTradeTypes(db));
     tblSymbol.setRows(loadSymbols(db));
     tblPreference = loadPreferences(db);
     tblStatsLocator = loadStatsLocator(db);
     m_connection.emplace(std::move(db));
+    if (upgrade.migrated() && m_prompter) {
+        m_prompter->inform(
+            QStringLiteral("The journal was brought up to date for this version of Olvestra. The "
+                           "file as it was before is kept as %1.")
+                .arg(QDir::toNativeSeparators(upgrade.backupPath)));
+    }
 
     // A colour text that cannot be read falls back to red rather than stopping the
     // program from starting: the preferences window is where it gets fixed.

@@ -55,8 +55,10 @@ public:
     static TdmMain* instance();
 
     /// Connects (closing any earlier connection) and reads the shared tables. The
-    /// filters of an earlier work area stay in force. Throws DatabaseOpenError with a
-    /// message naming the file and the cause; nothing is created or changed then.
+    /// filters of an earlier work area stay in force. A file of an older layout is
+    /// brought up to date first, after a copy of it is kept beside it (openSchema), and
+    /// the prompter tells where. Throws DatabaseOpenError with a message naming the
+    /// file and the cause; nothing is changed then.
     void OpenDatabase();
     /// Disconnects; the shared tables and the trade list are emptied.
     void CloseDatabase();

@@ -2,12 +2,20 @@
 
 #include "Database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <array>
 
 namespace olv::data {
 
 namespace {
 
+// The first layout (version 1). Later changes are steps in `migrations` below, never
+// edits here: files of this version exist.
+//
 // Money and prices are INTEGER counts of 1/10000 (Currency units); dates are
 // 'YYYY-MM-DD HH:MM:SS' text; yes/no columns are 0 or 1. AUTOINCREMENT keeps ids
 // from ever being reused after a row is removed by hand.
@@ -122,13 +130,63 @@ CREATE INDEX symbol_by_type ON symbol (trade_type_id);
 const QStringList requiredTables = {"trade",      "symbol",        "trade_type",          "profit_center",
                                     "preference", "stats_locator", "profit_center_trades"};
 
+// Version 2: where an imported trade came from. One row per trade read from a
+// trading platform's download: the platform ("NinjaTrader 8"), the account there, and
+// the platform's ids of the trade ("fill 41044850007 41044850035", "pair 440882968034",
+// "trade 37199170"), by which importing the same file again adds nothing.
+void addPlatformTrades(const Database& db)
+{
+    db.executeScript(R"SQL(
+CREATE TABLE platform_trade (
+    trade_id     INTEGER PRIMARY KEY REFERENCES trade (trade_id),
+    platform     TEXT NOT NULL,
+    account      TEXT NOT NULL,
+    platform_ids TEXT NOT NULL
+);
+CREATE INDEX platform_trade_by_ids ON platform_trade (platform, account, platform_ids);
+)SQL");
+}
+
+constexpr std::array<SchemaMigration, 1> migrations = {{
+    {2, "the platform, account and ids of imported trades", &addPlatformTrades},
+}};
+static_assert(migrations.back().toVersion == schemaVersion, "the last step must reach schemaVersion");
+
+int userVersion(const Database& db)
+{
+    Statement version(db, "PRAGMA user_version");
+    version.step();
+    return version.getInt(0);
+}
+
+void setUserVersion(const Database& db, int version)
+{
+    // A pragma takes no parameters; the value is a number of ours, never input.
+    db.executeScript(("PRAGMA user_version = " + std::to_string(version)).c_str());
+}
+
+void runSteps(const Database& db, int from, int to)
+{
+    for (const SchemaMigration& step : migrations) {
+        if (step.toVersion > from && step.toVersion <= to) {
+            step.apply(db);
+        }
+    }
+    setUserVersion(db, to);
+}
+
 } // namespace
 
-void createSchema(const Database& db)
+std::span<const SchemaMigration> schemaMigrations()
+{
+    return migrations;
+}
+
+void createSchema(const Database& db, int version)
 {
     Transaction tx(db);
     db.executeScript(schemaSql);
-    db.executeScript(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
+    runSteps(db, 1, version);
     tx.commit();
 }
 
@@ -146,12 +204,56 @@ void checkSchema(const Database& db)
                                     QStringLiteral("table %1 is missing").arg(table));
         }
     }
-    Statement version(db, "PRAGMA user_version");
-    version.step();
-    if (version.getInt(0) > schemaVersion) {
+    if (userVersion(db) > schemaVersion) {
         throw DatabaseOpenError(Cause::NotOurs, db.path(),
                                 QStringLiteral("it was written by a newer version of Olvestra"));
     }
+}
+
+SchemaUpgrade openSchema(const Database& db)
+{
+    checkSchema(db);
+    SchemaUpgrade upgrade;
+    if (userVersion(db) == schemaVersion) {
+        return upgrade;
+    }
+    // The write lock is taken before the copy and kept to the commit: the copy is the
+    // file as the steps find it, and no other program writes in between. While we hold
+    // the lock and have written nothing, the file on disk is complete.
+    Transaction tx(db);
+    const int found = userVersion(db);
+    if (found == schemaVersion) {
+        return upgrade; // another program brought it up to date meanwhile
+    }
+    // Files from before versions were counted hold the first layout.
+    upgrade.fromVersion = std::max(found, 1);
+    if (upgrade.migrated()) {
+        upgrade.backupPath = migrationBackupPath(db.path(), upgrade.fromVersion);
+        if (!QFile::copy(db.path(), upgrade.backupPath)) {
+            throw DatabaseOpenError(
+                DatabaseOpenError::Cause::Other, db.path(),
+                QStringLiteral(
+                    "it needs bringing up to date for this version of Olvestra, and the copy of it to keep "
+                    "first could not be written as %1")
+                    .arg(QDir::toNativeSeparators(upgrade.backupPath)));
+        }
+    }
+    runSteps(db, upgrade.fromVersion, schemaVersion);
+    tx.commit();
+    return upgrade;
+}
+
+QString migrationBackupPath(const QString& databasePath, int fromVersion)
+{
+    const QFileInfo info(databasePath);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".v%1-backup").arg(fromVersion));
+    QString path = base + suffix;
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = base + QStringLiteral("-%1").arg(n) + suffix;
+    }
+    return path;
 }
 
 } // namespace olv::data
