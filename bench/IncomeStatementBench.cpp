@@ -10,9 +10,11 @@
 #include "data/ReferenceTables.h"
 #include "data/Schema.h"
 #include "reporting/BandRenderer.h"
+#include "reporting/ReportDefinition.h"
 #include "reporting/ReportExport.h"
 #include "reports/ReportIncStmt.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,8 +40,10 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const long trades = argc > 1 ? std::stol(argv[1]) : 1000000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    AppSettings settings(dir.filePath(QStringLiteral("bench.ini")));
+    // A second argument keeps the journal at that path, to time other programs on it.
+    const QString path =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.db"));
+    AppSettings settings(AppPaths::forDatabase(path).settings);
 
     auto start = Clock::now();
     {
@@ -80,58 +84,58 @@ int main(int argc, char* argv[])
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const long before = memoryKb("VmRSS:");
     {
-        // What the database alone costs: one pass over the trade table, every page
-        // decrypted, reading the columns the report reads.
+        // What the database alone costs: one pass over the work area's trades, every page
+        // decrypted, summing the columns the income statement reads.
         start = Clock::now();
-        Statement scan(db,
-                       "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, "
-                       "t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
-                       "t.trade_type_id, t.symbol_id, t.expire_month, t.expire_year FROM trade t "
-                       "WHERE t.status = 'ACTIVE' AND +t.work_area = 'Actual'");
-        long rows = 0;
-        while (scan.step()) {
-            ++rows;
-        }
-        std::printf("baseline: table scan of %ld rows %.3f s\n", rows, secondsSince(start));
+        Statement scan(db, "SELECT count(*), sum(length(trade_dt)), sum(length(trade_position)), "
+                           "sum(trade_num), sum(profit), sum(capital), sum(symbol_id) FROM trade "
+                           "WHERE status = 'ACTIVE' AND work_area = 'Actual'");
+        scan.step();
+        std::printf("baseline: encrypted scan summing %lld rows %.3f s\n",
+                    static_cast<long long>(scan.getInt64(0)), secondsSince(start));
     }
-    reports::ReportIncStmt report;
+    const reporting::ReportDefinition income = reports::incomeStatementReport();
     reporting::ReportProgress progress;
     reporting::ReportCriteria criteria;
+    const auto runIncome = [&](reporting::GroupBy group) {
+        criteria.group = group;
+        reporting::ReportPipeline pipeline(income, db, criteria, {}, locale);
+        pipeline.runAll(progress);
+        return pipeline.takeResult();
+    };
 
-    criteria.group = reporting::GroupBy::Month;
     start = Clock::now();
-    const reporting::ReportResult byMonth = report.run(db, criteria, progress, locale);
+    const reporting::ReportResult byMonth = runIncome(reporting::GroupBy::Month);
     std::printf("by month: query and computation %.3f s, %zu rows\n", secondsSince(start),
                 byMonth.main().rowCount());
 
-    criteria.group = reporting::GroupBy::Trades;
     start = Clock::now();
-    const reporting::ReportResult byTrade = report.run(db, criteria, progress, locale);
-    const double computeSeconds = secondsSince(start);
-    std::printf("individual trades: query and computation %.3f s, %zu rows\n", computeSeconds,
-                byTrade.main().rowCount());
-    {
-        // The two halves apart: reading and sorting the trades, then the walk.
-        start = Clock::now();
-        const reporting::ReportTrades queried = reporting::queryReportTrades(db, criteria);
-        const double querySeconds = secondsSince(start);
-        start = Clock::now();
-        const reporting::ReportResult again = report.compute(
-            queried, criteria, reporting::describeCriteria(db, criteria, locale), progress, locale);
-        std::printf("  of which query %.3f s, computation %.3f s\n", querySeconds, secondsSince(start));
-    }
+    reporting::ReportPipeline byTradePipeline(
+        income, db,
+        [&] {
+            reporting::ReportCriteria c;
+            c.group = reporting::GroupBy::Trades;
+            return c;
+        }(),
+        {}, locale);
+    byTradePipeline.query(progress);
+    const double querySeconds = secondsSince(start);
+    start = Clock::now();
+    byTradePipeline.compute(progress);
+    const double walkSeconds = secondsSince(start);
+    const reporting::ReportResult& byTrade = byTradePipeline.run().result;
+    std::printf(
+        "individual trades: query and computation %.3f s (query %.3f s, computation %.3f s), %zu rows\n",
+        querySeconds + walkSeconds, querySeconds, walkSeconds, byTrade.main().rowCount());
     std::printf("resident memory: %ld MB before, %ld MB with both results, peak %ld MB\n", before / 1024,
                 memoryKb("VmRSS:") / 1024, memoryKb("VmHWM:") / 1024);
 
     start = Clock::now();
-    const reporting::CriteriaDescription description = reporting::describeCriteria(db, criteria, locale);
     reporting::ValueStyle style;
     style.locale = locale;
-    const reporting::BandRenderer renderer(byTrade.main(),
-                                           reports::incomeStatementLayout(byTrade.main(), description,
-                                                                          criteria.group, style,
-                                                                          QStringLiteral("bench")),
-                                           style);
+    const std::unique_ptr<reporting::BandRenderer> rendered =
+        byTradePipeline.render(style, QDateTime::currentDateTime());
+    const reporting::BandRenderer& renderer = *rendered;
     const reporting::LaidOutPage first = renderer.page(0);
     std::printf("first page laid out in %.3f s (%zu bands), page count %d\n", secondsSince(start),
                 first.bands.size(), renderer.pageCount());

@@ -53,7 +53,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const long rows = argc > 1 ? std::stol(argv[1]) : 1000000;
 
-    ReportDataSet data(QStringLiteral("cdsIncStmt"));
+    ReportResult result;
+    ReportDataSet& data = result.add(QStringLiteral("cdsIncStmt"));
     ReportColumn& day = data.addColumn(QStringLiteral("grp_txt"), FieldType::String);
     ReportColumn& dollars = data.addColumn(QStringLiteral("dol_PL"), FieldType::Integer);
     ReportColumn& cumulative = data.addColumn(QStringLiteral("cum_PL"), FieldType::Integer);
@@ -67,22 +68,24 @@ int main(int argc, char* argv[])
         cumulative.setInteger(row, total);
     }
     ReportLayout layout;
-    layout.title = QStringLiteral("Income Statement");
-    layout.subtitle = QStringLiteral("Actual Business Organization");
-    layout.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")}};
-    layout.columns = {
+    layout.header.title = QStringLiteral("Income Statement");
+    layout.header.subtitle = QStringLiteral("Actual Business Organization");
+    layout.header.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")}};
+    TableSection table;
+    table.columns = {
         {QStringLiteral("grp_txt"), QStringLiteral("Trade Date"), 2, Qt::AlignLeft, {}, NegRule::None, false},
         {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
          NegRule::UnderZero, false},
         {QStringLiteral("cum_PL"), QStringLiteral("Cum $P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
          NegRule::UnderZero, false}};
+    layout.sections.emplace_back(std::move(table));
 
     QTemporaryDir dir;
     data::AppSettings settings(dir.filePath(QStringLiteral("bench.ini")));
     SilentPrompter prompter;
 
     auto start = Clock::now();
-    const BandRenderer renderer(data, layout, ValueStyle{});
+    const BandRenderer renderer(result, layout, ValueStyle{});
     const double renderTime = since(start);
 
     start = Clock::now();

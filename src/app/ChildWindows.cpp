@@ -7,7 +7,7 @@
 #include "reference/ui/StatsLocatorFrm.h"
 #include "reference/ui/SymbolFrm.h"
 #include "reference/ui/TradeTypeFrm.h"
-#include "reports/ui/ReportIncStmt.h"
+#include "reporting/ui/ReportObj.h"
 #include "tools/ui/HiVolWorkSheet.h"
 #include "tools/ui/TradeFinderFrm.h"
 #include "tools/ui/WorkSheetFrm.h"
@@ -43,10 +43,10 @@ void RegisterChildWindows(TfrmMain& main, data::TdmMain& dm, Prompter& prompter)
         sheet.exec();
     });
 
-    // Reports: each action makes its report object, runs it until the user stops
-    // re-running it, and frees it.
-    main.SetModalRunner(QStringLiteral("ActionReportIncome"), [&dm, &prompter](QWidget*) {
-        auto report = reporting::ui::TReportObj::CreateReport<reports::ui::TReportIncStmt>(dm, prompter);
+    // Reports: each action makes the report object of its definition, runs it until the
+    // user stops re-running it, and frees it.
+    main.SetReportRunner([&dm, &prompter](const reporting::ReportDefinition& definition) {
+        const auto report = reporting::ui::TReportObj::Create(definition, dm, prompter);
         reporting::ui::RunReportAction(*report, prompter);
     });
 

@@ -7,6 +7,7 @@
 #include "common/ui/LbSpeedButton.h"
 #include "data/MainDM.h"
 #include "data/global.h"
+#include "reports/ReportCatalog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace olv::app {
@@ -206,7 +208,8 @@ QLabel* sectionLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), m_prompter(prompter)
+TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent, const reports::ReportCatalog& reportCatalog)
+    : QMainWindow(parent), m_prompter(prompter), m_reports(reportCatalog)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppCaption);
@@ -422,26 +425,15 @@ void TfrmMain::buildActions()
     on(makeAction("ActionAddType", QStringLiteral("New Trade Type"), imgNew),
        [this] { ActionAddTypeExecute(); });
 
-    const std::vector<std::pair<const char*, QString>> reports = {
-        {"ActionReportIncome", QStringLiteral("Income Statement")},
-        {"ActionReportBestWorst", QStringLiteral("Best Profit / Worst Loss Analysis")},
-        {"ActionReportConsecutiveTradesAnal", QStringLiteral("Consecutive Trades Analysis")},
-        {"ActionReportProfitFactr", QStringLiteral("Profit Factor Analysis")},
-        {"ActionReportDrawdownAnal", QStringLiteral("Drawdown Analysis")},
-        {"ActionReportBusOrg", QStringLiteral("Business Organizations")},
-        {"ActionReportROI", QStringLiteral("Return on Investment (ROI)")},
-        {"ActionReportSlippage", QStringLiteral("Slippage and Commission Analysis")},
-        {"ActionReportVolitility", QStringLiteral("Standard Deviation Analysis")},
-        {"ActionReportTMR", QStringLiteral("Trader's Management Report")},
-        {"ActionReportRiskAnal", QStringLiteral("Reward / Risk Analysis")},
-        {"ActionReportPTR_UTR", QStringLiteral("PTR / UTR Analysis")},
-        {"ActionReportBreakeven", QStringLiteral("Breakeven Analysis")},
-        {"ActionReportPerfReview", QStringLiteral("Daily Performance Review")},
-        {"ActionReportProfitability", QStringLiteral("Profitability by Time Period")},
-    };
-    for (const auto& [name, caption] : reports) {
-        QAction* action = makeAction(name, caption, imgReport);
-        on(action, [this, action] { runModal(action); });
+    // One action per report of the catalog; a report not built yet is listed but off.
+    for (const reporting::ReportDefinition& report : m_reports.reports()) {
+        QAction* action = makeAction(report.action.toLatin1().constData(), report.menuText(), imgReport);
+        action->setEnabled(report.available());
+        if (!report.available()) {
+            action->setToolTip(QStringLiteral("%1 is not available yet").arg(report.title));
+            action->setStatusTip(action->toolTip());
+        }
+        on(action, [this, &report] { runReport(report); });
     }
     QAction* hiVol =
         makeAction("ActionToolHiVolWorkSheet", QStringLiteral("High-Volatility Worksheet"), imgWorksheet);
@@ -559,30 +551,38 @@ void TfrmMain::buildMenu()
         addItem(area, names.menuItem, action(names.action));
     }
 
+    // The reports: those of no group first, then the groups in their order, each
+    // holding its reports in catalog order.
     QMenu* reports = addSubMenu(nullptr, "AnalysisReports1", QStringLiteral("&Reports"));
-    addItem(reports, "BusinessOrganizations1", action("ActionReportBusOrg"));
-    QMenu* profit = addSubMenu(reports, "Profitablity1", QStringLiteral("Profitability"));
-    addItem(profit, "IncomeStatement1", action("ActionReportIncome"));
-    addItem(profit, "ProfitabilitybyTimePeriod1", action("ActionReportProfitability"));
-    addItem(profit, "ReturnonInvestmentROI1", action("ActionReportROI"));
-    QMenu* equity = addSubMenu(reports, "EquityFluctuation1", QStringLiteral("Equity Fluctuation"));
-    addItem(equity, "DrawdownAnalysis1", action("ActionReportDrawdownAnal"));
-    addItem(equity, "ConsecutiveTradesAnalysis1", action("ActionReportConsecutiveTradesAnal"));
-    QMenu* performance = addSubMenu(reports, "radingPerformance1", QStringLiteral("Trading Performance"));
-    addItem(performance, "BestProfitWorstLossAnalysis1", action("ActionReportBestWorst"));
-    addItem(performance, "ProfitFactorAnalysis1", action("ActionReportProfitFactr"));
-    addItem(performance, "DailyPerformanceReview1", action("ActionReportPerfReview"));
-    QMenu* efficiency = addSubMenu(reports, "radingEfficiency1", QStringLiteral("Trading Efficiency"));
-    addItem(efficiency, "SlippageandCommisionAnalysis1", action("ActionReportSlippage"));
-    addItem(efficiency, "PTRUTRAnalysis1", action("ActionReportPTR_UTR"));
-    QMenu* volatility = addSubMenu(reports, "Volitility1", QStringLiteral("Volatility"));
-    addItem(volatility, "StandardDevation1", action("ActionReportVolitility"));
-    QMenu* operations = addSubMenu(reports, "Operations1", QStringLiteral("Operations"));
-    addItem(operations, "BreakevenAnalaysis1", action("ActionReportBreakeven"));
-    QMenu* management = addSubMenu(reports, "radeManagmenet1", QStringLiteral("Trade Management"));
-    addItem(management, "radersManagementReport1", action("ActionReportTMR"));
-    QMenu* risk = addSubMenu(reports, "RiskAnalysis1", QStringLiteral("Risk Analysis"));
-    addItem(risk, "RewardRiskAnalysis1", action("ActionReportRiskAnal"));
+    const std::vector<std::pair<const char*, QString>> groups = {
+        {"Profitablity1", QStringLiteral("Profitability")},
+        {"EquityFluctuation1", QStringLiteral("Equity Fluctuation")},
+        {"radingPerformance1", QStringLiteral("Trading Performance")},
+        {"radingEfficiency1", QStringLiteral("Trading Efficiency")},
+        {"Volitility1", QStringLiteral("Volatility")},
+        {"Operations1", QStringLiteral("Operations")},
+        {"radeManagmenet1", QStringLiteral("Trade Management")},
+        {"RiskAnalysis1", QStringLiteral("Risk Analysis")},
+    };
+    const auto known = [&groups](const QString& group) {
+        return std::any_of(groups.begin(), groups.end(),
+                           [&group](const auto& g) { return group == QLatin1String(g.first); });
+    };
+    for (const reporting::ReportDefinition& report : m_reports.reports()) {
+        if (!known(report.menuGroup)) {
+            addItem(reports, report.menuItem.toLatin1().constData(),
+                    action(report.action.toLatin1().constData()));
+        }
+    }
+    for (const auto& [name, caption] : groups) {
+        QMenu* group = addSubMenu(reports, name, caption);
+        for (const reporting::ReportDefinition& report : m_reports.reports()) {
+            if (report.menuGroup == QLatin1String(name)) {
+                addItem(group, report.menuItem.toLatin1().constData(),
+                        action(report.action.toLatin1().constData()));
+            }
+        }
+    }
 
     QMenu* tools = addSubMenu(nullptr, "Tools1", QStringLiteral("&Tools"));
     addItem(tools, "radeFinder1", action("ActionTradeFinder"));
@@ -1041,6 +1041,15 @@ void TfrmMain::Timer1Timer()
 
 // ---------------------------------------------------------------------------
 // Modal windows, data maintenance, help
+
+void TfrmMain::runReport(const reporting::ReportDefinition& report)
+{
+    if (!m_reportRunner || !report.available()) {
+        notAvailable(report.title);
+        return;
+    }
+    m_reportRunner(report);
+}
 
 void TfrmMain::runModal(QAction* action)
 {

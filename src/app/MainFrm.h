@@ -2,6 +2,7 @@
 
 #include "common/ui/ImageList.h"
 #include "data/WorkArea.h"
+#include "reports/ReportCatalog.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -47,8 +48,10 @@ inline constexpr int childKindCount = 8;
 
 /// Makes a hosted window on demand; owner is the main window.
 using ChildFactory = std::function<ui::ChildForm*(QWidget* owner)>;
-/// Runs a modal window or a report to its end (reports, worksheets).
+/// Runs a modal window to its end (worksheets, About).
 using ModalRunner = std::function<void(QWidget* parent)>;
+/// Runs a report of the catalog to its end.
+using ReportRunner = std::function<void(const reporting::ReportDefinition& report)>;
 
 /// The application's main window: the menu of actions, the side bar, the current work
 /// area ("Business Organization") and the sliding panel that hosts one maintenance or
@@ -59,7 +62,9 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    TfrmMain(Prompter& prompter, QWidget* parent = nullptr);
+    /// The report actions and the Reports menu are made from `reports`.
+    TfrmMain(Prompter& prompter, QWidget* parent = nullptr,
+             const reports::ReportCatalog& reports = reports::ReportCatalog::builtIn());
     ~TfrmMain() override;
 
     void AttachDataModule(data::TdmMain* dm);
@@ -69,6 +74,8 @@ public:
     /// whose window is not registered says so instead of opening anything.
     void SetChildFactory(ChildKind kind, ChildFactory factory);
     void SetModalRunner(const QString& actionName, ModalRunner runner);
+    void SetReportRunner(ReportRunner runner) { m_reportRunner = std::move(runner); }
+    const reports::ReportCatalog& Reports() const { return m_reports; }
     /// The open hosted window of a kind, or nullptr.
     ui::ChildForm* Child(ChildKind kind) const;
     /// The address below which the help pages lie (ends with "/").
@@ -133,6 +140,7 @@ private:
     void childClosed(ui::ChildForm* form);
     void notAvailable(const QString& what);
     void runModal(QAction* action);
+    void runReport(const reporting::ReportDefinition& report);
     void runSlide();
     void placeSlidePanel();
     QRect clientRect() const;
@@ -150,6 +158,8 @@ private:
     QString m_helpBase;
     std::array<ChildSlot, childKindCount> m_children;
     std::map<QString, ModalRunner> m_modal;
+    const reports::ReportCatalog& m_reports;
+    ReportRunner m_reportRunner;
     ui::ImageList ImageList1{QStringLiteral("ImageList1")};
     ui::ImageList ImageList2{QStringLiteral("ImageList2")};
     ui::ImageList m_disabledImages{QStringLiteral("ImageList2Disabled")};

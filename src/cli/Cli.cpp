@@ -6,6 +6,7 @@
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "reports/ReportCatalog.h"
 
 #include <QDir>
 
@@ -22,7 +23,8 @@ const char* usageText =
     "  import-symbols --db PATH FILE.csv\n"
     "  import-trades --db PATH --work-area AREA FILE.csv\n"
     "  export-trades --db PATH --work-area AREA [-o FILE]\n"
-    "  report NAME --db PATH --work-area AREA [criteria] [--format csv|json|pdf|html|xlsx|png] [-o FILE]\n";
+    "  report NAME --db PATH --work-area AREA [criteria] [--format csv|json|pdf|html|xlsx|png] [-o FILE]\n"
+    "  report --list\n";
 
 } // namespace
 
@@ -107,12 +109,21 @@ QString singleFileArgument(const Options& options)
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    return runCli(arguments, out, err, reports::ReportCatalog::builtIn());
+}
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err,
+           const reports::ReportCatalog& catalog)
+{
+    const auto report = [&catalog](const QStringList& args, QTextStream& o, QTextStream& e) {
+        return commandReport(args, o, e, catalog);
+    };
     const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>> commands = {
         {QStringLiteral("create"), &commandCreate},
         {QStringLiteral("import-symbols"), &commandImportSymbols},
         {QStringLiteral("import-trades"), &commandImportTrades},
         {QStringLiteral("export-trades"), &commandExportTrades},
-        {QStringLiteral("report"), &commandReport},
+        {QStringLiteral("report"), report},
     };
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h")) {

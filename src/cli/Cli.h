@@ -3,6 +3,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace olv::reports {
+class ReportCatalog;
+}
+
 namespace olv::cli {
 
 /// Exit codes of olvestra-cli.
@@ -16,5 +20,8 @@ enum ExitCode : int
 /// Runs one command line (arguments without the program name) and returns its exit
 /// code. Results go to out, messages to err; nothing ever waits for input.
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
+/// The same with the reports of `catalog` instead of the program's own.
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err,
+           const reports::ReportCatalog& catalog);
 
 } // namespace olv::cli

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace olv::reports {
+class ReportCatalog;
+}
+
 namespace olv::cli {
 
 /// Bad options: reported with the usage exit code.
@@ -48,6 +52,8 @@ int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream& e
 int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandImportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
-int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err);
+/// `report`: runs one report of the catalog, or lists them all (--list).
+int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                  const reports::ReportCatalog& catalog);
 
 } // namespace olv::cli

@@ -6,6 +6,7 @@
 #include "data/ReferenceTables.h"
 #include "data/TradeStore.h"
 #include "reporting/BandRenderer.h"
+#include "reporting/ReportDefinition.h"
 #include "reporting/ReportExport.h"
 #include "reports/ReportCatalog.h"
 
@@ -22,6 +23,12 @@ using namespace reporting;
 
 const QString noTradesText =
     QStringLiteral("The report criteria that you have selected does not contain any trades.");
+
+const QStringList criteriaOptions = {"--profit-center", "--trade-type", "--symbol",    "--expire-month",
+                                     "--expire-year",   "--position",   "--num-traded"};
+const QStringList periodOptions = {"--from", "--to"};
+const QStringList outputOptions = {"--db",     "--work-area", "--format", "-o",
+                                   "--locale", "--dataset",   "--page"};
 
 int intOption(const Options& options, const QString& name, int low, int high)
 {
@@ -146,30 +153,159 @@ void writeData(const Options& options, QTextStream& out, const std::function<voi
     out << QString::fromUtf8(buffer.data());
 }
 
+// The report's own inputs from their options, with the values a fresh wizard page
+// starts with for those not given; trade types and symbols are named by their codes.
+ReportInputs inputsFromOptions(const data::Database& db, const ReportDefinition& report,
+                               const Options& options)
+{
+    ReportInputs inputs;
+    for (const ReportInput* input : report.inputs()) {
+        if (input->option.isEmpty() || !options.has(input->option)) {
+            if (!std::holds_alternative<std::monostate>(input->initial)) {
+                inputs.set(input->field, input->initial);
+            } else if (input->kind == InputKind::Date) {
+                inputs.set(input->field, QDate::currentDate());
+            }
+            continue;
+        }
+        const QString text = options.value(input->option);
+        if (input->kind == InputKind::TradeType) {
+            inputs.set(
+                input->field,
+                lookupId(db,
+                         "SELECT trade_type_id FROM trade_type WHERE type_code = ? AND status = 'ACTIVE' "
+                         "ORDER BY trade_type_id LIMIT 1",
+                         text, QStringLiteral("trade type")));
+        } else if (input->kind == InputKind::Symbol) {
+            inputs.set(input->field,
+                       lookupId(db,
+                                "SELECT symbol_id FROM symbol WHERE symbol_code = ? AND status = 'ACTIVE' "
+                                "ORDER BY symbol_id LIMIT 1",
+                                text, QStringLiteral("symbol")));
+        } else {
+            inputs.set(input->field, parseInputText(*input, text));
+        }
+    }
+    return inputs;
+}
+
+QStringList allowedOptions(const ReportDefinition& report)
+{
+    QStringList names = outputOptions;
+    if (report.hasCriteria()) {
+        names << criteriaOptions;
+    }
+    if (report.hasPeriod()) {
+        names << periodOptions;
+    }
+    if (report.offersGrouping()) {
+        names << QStringLiteral("--group");
+    }
+    for (const ReportInput* input : report.inputs()) {
+        if (!input->option.isEmpty()) {
+            names << input->option;
+        }
+    }
+    return names;
+}
+
+QString valueHint(const ReportInput& input)
+{
+    switch (input.kind) {
+    case InputKind::Text:
+    case InputKind::Memo:
+        return QStringLiteral("TEXT");
+    case InputKind::Date:
+        return QStringLiteral("YYYY-MM-DD");
+    case InputKind::Amount:
+        return QStringLiteral("AMOUNT");
+    case InputKind::Number:
+        return QStringLiteral("N");
+    case InputKind::Integer:
+        return QStringLiteral("N");
+    case InputKind::Choice: {
+        QStringList numbers;
+        for (int i = 1; i <= input.choices.size(); ++i) {
+            numbers << QString::number(i);
+        }
+        return numbers.join(QLatin1Char('|'));
+    }
+    case InputKind::TradeType:
+    case InputKind::Symbol:
+        return QStringLiteral("CODE");
+    }
+    return {};
+}
+
+// Every report with its options, as `report --list` prints it.
+void listReports(const reports::ReportCatalog& catalog, QTextStream& out)
+{
+    for (const ReportDefinition& report : catalog.reports()) {
+        out << report.name << "\t" << report.title;
+        if (!report.available()) {
+            out << "\t(not available yet)\n";
+            continue;
+        }
+        out << "\n";
+        if (report.hasCriteria()) {
+            out << "    criteria: --profit-center NAME --trade-type CODE --symbol CODE --expire-month 1..12 "
+                   "--expire-year YYYY --position TEXT --num-traded OPN\n";
+        }
+        if (report.hasPeriod()) {
+            out << "    trade dates: --from YYYY-MM-DD --to YYYY-MM-DD\n";
+        }
+        if (report.offersGrouping()) {
+            out << "    grouping: --group trades|day|week|month|year\n";
+        }
+        for (const ReportInput* input : report.inputs()) {
+            if (input->option.isEmpty()) {
+                continue;
+            }
+            out << "    " << input->option << ' ' << valueHint(*input) << "\t" << input->label;
+            if (input->kind == InputKind::Choice) {
+                QStringList choices;
+                for (int i = 0; i < input->choices.size(); ++i) {
+                    choices << QStringLiteral("%1 = %2").arg(i + 1).arg(input->choices.at(i));
+                }
+                out << " (" << choices.join(QStringLiteral(", ")) << ")";
+            }
+            out << (input->required ? " (required)" : "") << "\n";
+        }
+        out << "    datasets: " << report.datasets.join(QStringLiteral(", ")) << "\n";
+    }
+}
+
 } // namespace
 
-int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                  const reports::ReportCatalog& catalog)
 {
-    const Options options(arguments);
+    const Options options(arguments, {QStringLiteral("--list")});
+    if (options.has(QStringLiteral("--list"))) {
+        options.allowOnly({QStringLiteral("--list")});
+        if (!options.positional().isEmpty()) {
+            throw UsageError(QStringLiteral("--list takes no report name"));
+        }
+        listReports(catalog, out);
+        return ExitOk;
+    }
     if (options.positional().isEmpty()) {
-        throw UsageError(
-            QStringLiteral("missing the report name; one of: %1").arg(reports::reportNames().join(", ")));
+        throw UsageError(QStringLiteral("missing the report name; one of: %1")
+                             .arg(catalog.names().join(QStringLiteral(", "))));
     }
     const QString name = options.positional().first();
-    const reports::ReportEntry* entry = reports::findReport(name);
-    if (!entry) {
+    const ReportDefinition* report = catalog.find(name);
+    if (!report) {
         throw UsageError(QStringLiteral("unknown report '%1'; known reports: %2")
-                             .arg(name, reports::reportNames().join(QStringLiteral(", "))));
+                             .arg(name, catalog.names().join(QStringLiteral(", "))));
     }
-    if (!entry->available()) {
+    if (!report->available()) {
         throw UsageError(QStringLiteral("report %1 is not available yet").arg(name));
     }
     if (options.positional().size() > 1) {
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(options.positional().at(1)));
     }
-    options.allowOnly({"--db", "--work-area", "--group", "--profit-center", "--trade-type", "--symbol",
-                       "--expire-month", "--expire-year", "--position", "--num-traded", "--from", "--to",
-                       "--format", "-o", "--locale", "--dataset", "--page"});
+    options.allowOnly(allowedOptions(*report));
     const QString format = options.has(QStringLiteral("--format"))
                                ? options.value(QStringLiteral("--format")).toLower()
                                : QStringLiteral("csv");
@@ -182,6 +318,12 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (printed && format != QLatin1String("html") && !options.has(QStringLiteral("-o"))) {
         throw UsageError(QStringLiteral("--format %1 needs an output file (-o FILE)").arg(format));
     }
+    const QString datasetName =
+        options.has(QStringLiteral("--dataset")) ? options.value(QStringLiteral("--dataset")) : QString();
+    if (!datasetName.isEmpty() && !report->datasets.contains(datasetName)) {
+        throw UsageError(QStringLiteral("report %1 has no dataset '%2'; it has %3")
+                             .arg(name, datasetName, report->datasets.join(QStringLiteral(", "))));
+    }
     const QLocale locale = options.has(QStringLiteral("--locale"))
                                ? QLocale(options.value(QStringLiteral("--locale")))
                                : QLocale();
@@ -193,22 +335,25 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     const data::Database db = openJournal(options);
     const data::WorkArea area = workAreaOption(options);
     const ReportCriteria criteria = criteriaFromOptions(db, options, area);
-    const std::unique_ptr<ReportComputation> computation = entry->make();
     ReportProgress progress; // the command line shows no progress and never cancels
-    const CriteriaDescription description = describeCriteria(db, criteria, locale);
-    const ReportTrades trades = queryReportTrades(db, criteria, computation->definition().tradeColumns);
-    const ReportResult result = computation->compute(trades, criteria, description, progress, locale);
-    if (trades.rows.empty()) {
-        err << noTradesText << "\n";
+    ReportInputs inputs;
+    try {
+        inputs = inputsFromOptions(db, *report, options);
+        // The checks and figures of the wizard's pages, page by page, as the desktop
+        // makes them when the user leaves each page.
+        leaveAllPages(*report, inputs, criteria, db, progress, locale);
+    } catch (const ReportInputError& error) {
+        throw UsageError(error.message());
+    }
+    ReportPipeline pipeline(*report, db, criteria, std::move(inputs), locale);
+    const ReportRun& run = pipeline.runAll(progress);
+    if (!run.found) {
+        err << (report->noDataMessage.isEmpty() ? noTradesText : report->noDataMessage) << "\n";
     }
 
-    const ReportDataSet* data = &result.main();
-    if (options.has(QStringLiteral("--dataset"))) {
-        data = result.find(options.value(QStringLiteral("--dataset")));
-        if (!data) {
-            throw UsageError(
-                QStringLiteral("report %1 has no dataset '%2'").arg(name, options.value("--dataset")));
-        }
+    const ReportDataSet* data = datasetName.isEmpty() ? &run.result.main() : run.result.find(datasetName);
+    if (!data) {
+        throw UsageError(QStringLiteral("report %1 has no dataset '%2'").arg(name, datasetName));
     }
     if (format == QLatin1String("csv")) {
         writeData(options, out, [&](QIODevice& device) { exportCsv(*data, device); });
@@ -222,35 +367,27 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     // Printed forms take the user's choices as the desktop does: the negative style from
     // the settings beside the journal, the colour of unfavourable values from the
     // preference row (red without one).
-    ValueStyle style;
-    style.locale = locale;
-    style.negFormat =
-        data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
-                    .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0) == 1
-            ? 1
-            : 0;
+    QColor negColor;
     const std::vector<data::PreferenceRow> preferences = data::loadPreferences(db);
     if (!preferences.empty() && preferences.front().neg_stat_color) {
-        if (const auto color = colorFromText(*preferences.front().neg_stat_color)) {
-            style.negColor = *color;
-        }
+        negColor = colorFromText(*preferences.front().neg_stat_color).value_or(QColor());
     }
-    const QString printedOn =
-        QStringLiteral("Printed ") + locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    const BandRenderer renderer(
-        *data, entry->layout(*data, description, computation->effectiveGroup(criteria), style, printedOn),
-        style);
+    const ValueStyle style = ValueStyle::of(
+        data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
+            .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0),
+        negColor, locale);
+    const std::unique_ptr<BandRenderer> renderer = pipeline.render(style, QDateTime::currentDateTime());
     const QString file = options.value(QStringLiteral("-o"));
     if (format == QLatin1String("pdf")) {
-        exportPdf(renderer, file, pages);
+        exportPdf(*renderer, file, pages);
     } else if (format == QLatin1String("html")) {
-        writeData(options, out, [&](QIODevice& device) { exportHtml(renderer, device); });
+        writeData(options, out, [&](QIODevice& device) { exportHtml(*renderer, device); });
     } else if (format == QLatin1String("xlsx")) {
-        exportXlsx(renderer, file);
+        exportXlsx(*renderer, file);
     } else if (format == QLatin1String("svg")) {
-        exportSvg(renderer, file, pages);
+        exportSvg(*renderer, file, pages);
     } else {
-        exportImages(renderer, file, format.toUpper().toLatin1().constData(), pages);
+        exportImages(*renderer, file, format.toUpper().toLatin1().constData(), pages);
     }
     return ExitOk;
 }

@@ -1,79 +1,32 @@
 #pragma once
 
 #include "ReportDataSet.h"
+#include "ReportLayout.h"
 #include "ValueFormats.h"
 
 #include <QFont>
 #include <QLineF>
-#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
-class QPagedPaintDevice;
 
 namespace olv::reporting {
-
-/// One printed column of a report's detail band: the dataset field it shows, its
-/// heading (may hold a line break for two-line headings), its share of the printable
-/// width, its alignment and how its values are formatted and coloured.
-struct LayoutColumn
-{
-    QString field;
-    QString caption;
-    double width = 1;
-    Qt::Alignment align = Qt::AlignRight;
-    QString format; ///< design format, adjusted to the field's type (see FieldFormatter)
-    NegRule rule = NegRule::None;
-    bool naWhenEmpty = false;
-};
-
-/// A text that is already formatted, with its colour decision.
-struct CellText
-{
-    QString text;
-    bool unfavourable = false;
-};
-
-/// What a report prints besides its rows: the title, the criteria lines of the page
-/// header, the detail columns, the totals row under the last row (one cell per column,
-/// empty cells print nothing), and the notes under the totals. The report builds it
-/// from its result; the renderer turns it into pages.
-struct ReportLayout
-{
-    QString title;
-    QString subtitle;                                  ///< e.g. "Actual Business Organization"
-    QString heading;                                   ///< e.g. "Month Income Statement"
-    std::vector<std::pair<QString, QString>> criteria; ///< label and value, e.g. {"Symbol:", "ALL"}
-    std::vector<LayoutColumn> columns;
-    std::vector<CellText> totals; ///< empty: no totals row
-    std::vector<QString> notes;
-    QString printedOn; ///< left of the page footer
-};
-
-/// Paper, orientation and margins; US Letter landscape with half-inch margins unless
-/// changed. All layout coordinates are points (1/72 inch) from the paper's top left.
-struct PageSetup
-{
-    QPageSize pageSize = QPageSize(QPageSize::Letter);
-    QPageLayout::Orientation orientation = QPageLayout::Landscape;
-    double margin = 36;
-
-    QPageLayout pageLayout() const;
-    QSizeF paperPoints() const;
-};
 
 /// The parts of a laid-out page.
 enum class BandKind
 {
     PageHeader,
+    Caption,
     ColumnHeader,
+    GroupHeader,
     Detail,
     Summary,
+    Form,
+    Notes,
     PageFooter
 };
 const char* bandKindName(BandKind kind);
@@ -85,9 +38,13 @@ enum class TextRole
     Subtitle,
     CriteriaLabel,
     CriteriaValue,
+    Caption,
     ColumnHeading,
+    GroupValue,
     Value,
     Total,
+    FormTitle,
+    FormLabel,
     Note,
     Footer
 };
@@ -105,7 +62,7 @@ struct PlacedBand
 {
     BandKind kind = BandKind::Detail;
     QRectF rect;
-    bool shaded = false;       ///< a light background (alternate detail rows)
+    bool shaded = false;       ///< a light background (headings, alternate rows, group bands)
     std::vector<QLineF> rules; ///< thin lines
     std::vector<PlacedText> texts;
 };
@@ -119,36 +76,65 @@ struct LaidOutPage
     std::vector<PlacedBand> bands;
 };
 
-/// Lays out a report's rows in pages of fixed-height bands and paints them.
+/// Lays out a report's sections in pages of fixed-height bands and paints them.
 ///
-/// Every page has the page header (title, business organization, the criteria lines),
-/// the column headings and the footer ("Page N of M"); the detail rows follow the
-/// headings, and after the last row come the totals row and the notes. Because every
-/// band has a fixed height, the number of rows per page is fixed, so the page count
-/// is arithmetic and any page is laid out on demand without touching the pages before
-/// it: the first page of a million-row report is ready at once. The summary moves to a
-/// page of its own when it does not fit under the last rows.
+/// Every page has the page header (title, business organization, heading, criteria)
+/// and the footer ("Printed ...", the title, "Page N of M"); between them the sections
+/// follow each other: tables (headings repeated on each page they run over, group bands
+/// kept with their first row, a totals row), forms and notes. A band that does not fit
+/// moves to the next page.
 ///
-/// Holds references to the dataset, which must outlive the renderer.
+/// Pages are found once, in one pass that jumps over runs of equal rows arithmetically,
+/// and each page is laid out only when asked for: the first page of a million-row
+/// report is ready at once. Holds references to the result, which must outlive it.
 class BandRenderer
 {
 public:
-    BandRenderer(const ReportDataSet& data, ReportLayout layout, ValueStyle style, PageSetup setup = {});
+    BandRenderer(const ReportResult& result, ReportLayout layout, ValueStyle style);
     ~BandRenderer();
+    BandRenderer(const BandRenderer&) = delete;
+    BandRenderer& operator=(const BandRenderer&) = delete;
 
-    int pageCount() const { return m_pageCount; }
-    int rowsPerPage() const { return m_rowsPerPage; }
+    int pageCount() const { return static_cast<int>(m_pageStarts.size()); }
     const ReportLayout& layout() const { return m_layout; }
     const ValueStyle& style() const { return m_style; }
-    const PageSetup& setup() const { return m_setup; }
-    const ReportDataSet& data() const { return m_data; }
-    /// The dataset column that printed column `index` shows.
-    const ReportColumn& source(std::size_t index) const { return *m_columns[index]; }
+    const ReportResult& result() const { return m_result; }
+    const PageSetup& setup() const { return m_layout.page; }
+    /// Detail rows that fit on a page under the headings of the first table.
+    int rowsPerPage() const;
+
+    /// A table of the layout, resolved against the result, for writers that list rows
+    /// without pages (HTML, workbook).
+    struct Table
+    {
+        const TableSection* section = nullptr;
+        const ReportDataSet* data = nullptr;
+        std::vector<const ReportColumn*> sources; ///< one per column
+        std::vector<const ReportColumn*> groupSources;
+        const ReportColumn* groupKey = nullptr;
+        const ReportColumn* detailKey = nullptr;
+        std::vector<std::unique_ptr<FieldFormatter>> formatters;
+        std::vector<std::unique_ptr<FieldFormatter>> groupFormatters;
+
+        std::vector<CellText> cells(std::size_t row) const;
+        std::vector<CellText> groupCells(std::size_t row) const;
+        /// Whether `row` starts a new group (always false without a group field).
+        bool startsGroup(std::size_t row) const;
+        bool hasDetail(std::size_t row) const;
+        /// The totals row's cells in column order (the label in the first empty one).
+        std::vector<CellText> totals() const;
+    };
+    /// A form of the layout with its values formatted.
+    struct Form
+    {
+        const FormSection* section = nullptr;
+        std::vector<std::vector<std::pair<QString, CellText>>> groups; ///< label and value, per group
+    };
+    const Table* table(std::size_t section) const;
+    const Form* form(std::size_t section) const;
 
     /// Page `index` (from 0) laid out. Throws std::out_of_range for a page that does not exist.
     LaidOutPage page(int index) const;
-    /// The formatted cells of one dataset row, in column order.
-    std::vector<CellText> rowCells(std::size_t row) const;
 
     /// A text form of a laid-out page for tests: one line per band, its texts joined by
     /// " | ", unfavourable texts marked with a trailing "!".
@@ -163,21 +149,36 @@ public:
     static QFont font(TextRole role);
 
 private:
-    const ReportDataSet& m_data;
+    struct Block;
+    struct Position
+    {
+        std::size_t block = 0;
+        std::size_t offset = 0; ///< rows already placed of a row block
+    };
+    void resolveSections();
+    void buildBlocks();
+    /// Fills one page from `start` and returns where the next page starts. With `page`
+    /// null it only measures (the pagination pass); both use the same decisions.
+    Position fillPage(Position start, LaidOutPage* page) const;
+    double blockHeight(const Block& block) const;
+    void placeHeader(LaidOutPage& page) const;
+    void placeFooter(LaidOutPage& page) const;
+    void placeBlock(const Block& block, std::size_t firstRow, std::size_t rows, double y,
+                    LaidOutPage& page) const;
+    void columnGrid(const Table& table, std::vector<double>& x, std::vector<double>& width) const;
+
+    const ReportResult& m_result;
     ReportLayout m_layout;
     ValueStyle m_style;
-    PageSetup m_setup;
-    std::vector<const ReportColumn*> m_columns;
-    std::vector<std::unique_ptr<FieldFormatter>> m_formatters;
-    std::vector<double> m_columnX; // left edge of each column
-    std::vector<double> m_columnWidth;
     QSizeF m_paper;
     double m_headerHeight = 0;
-    double m_columnHeaderHeight = 0;
-    double m_summaryHeight = 0;
-    int m_rowsPerPage = 1;
-    int m_pageCount = 1;
-    int m_rowPages = 1;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+    std::vector<std::unique_ptr<Table>> m_tables; // by section, null for other kinds
+    std::vector<std::unique_ptr<Form>> m_forms;
+    std::vector<Block> m_blocks;
+    std::vector<std::size_t> m_headingBlock; // per section: its headings' block, or none
+    std::vector<Position> m_pageStarts;
 };
 
 } // namespace olv::reporting

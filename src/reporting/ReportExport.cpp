@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,7 +239,7 @@ void exportPdf(const BandRenderer& report, const QString& path, PageRange pages,
     layout.setMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageLayout(layout);
     writer.setResolution(600);
-    writer.setTitle(report.layout().title);
+    writer.setTitle(report.layout().title());
     writer.setCreator(QStringLiteral("Olvestra"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -299,7 +300,7 @@ QStringList exportSvg(const BandRenderer& report, const QString& path, PageRange
         svg.setSize(paper.toSize());
         svg.setViewBox(QRectF(QPointF(0, 0), paper));
         svg.setResolution(72);
-        svg.setTitle(report.layout().title);
+        svg.setTitle(report.layout().title());
         QPainter painter;
         if (!painter.begin(&svg)) {
             throw ExportError("cannot write " + file.toStdString());
@@ -329,61 +330,110 @@ void exportHtml(const BandRenderer& report, QIODevice& device)
     const auto align = [](Qt::Alignment a) {
         return (a & Qt::AlignRight) ? "right" : (a & Qt::AlignHCenter) ? "center" : "left";
     };
-    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << layout.title.toHtmlEscaped()
+    const auto cell = [&](const CellText& c, Qt::Alignment a, const char* tag = "td") {
+        out << '<' << tag << " style=\"text-align:" << align(a) << "\""
+            << (c.unfavourable ? " class=\"neg\"" : "") << '>' << c.text.toHtmlEscaped() << "</" << tag
+            << '>';
+    };
+    const ReportHeader& header = layout.header;
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << header.title.toHtmlEscaped()
         << "</title>\n<style>\n"
            "body{font-family:'DejaVu Sans',Arial,sans-serif;font-size:10pt;margin:24px;}\n"
            "h1{color:#1f3a5f;text-align:center;margin:0;font-size:16pt;}\n"
+           "h2{color:#1f3a5f;font-size:11pt;margin:14px 0 4px 0;border-bottom:1px solid #7a8694;}\n"
            "p.sub{text-align:center;margin:2px 0;}\n"
            "table.crit{margin:8px auto;font-size:8pt;} table.crit th{text-align:right;padding-right:4px;}\n"
            "table.crit td{padding-right:24px;}\n"
            "table.rows{border-collapse:collapse;width:100%;font-size:8pt;}\n"
            "table.rows th{background:#e3e9f1;border-bottom:1px solid #7a8694;padding:3px;}\n"
-           "table.rows td{padding:1px 3px;} table.rows tr:nth-child(even) td{background:#f4f6f8;}\n"
+           "table.rows td{padding:1px 3px;} table.rows tr.detail:nth-child(even) td{background:#f4f6f8;}\n"
+           "table.rows tr.group td{font-weight:bold;background:#e3e9f1;}\n"
            "table.rows tfoot td{font-weight:bold;border-top:1px solid #7a8694;background:none;}\n"
-           ".neg{color:"
+           "div.form{display:flex;flex-wrap:wrap;gap:12px 32px;}\n"
+           "table.form{font-size:8pt;min-width:30%;} table.form th{text-align:left;border-bottom:1px solid "
+           "#7a8694;}\n.neg{color:"
         << negColor << ";}\n p.note{font-style:italic;font-size:7pt;margin:2px 0;}\n</style></head><body>\n";
-    out << "<h1>" << layout.title.toHtmlEscaped() << "</h1>\n<p class=\"sub\">"
-        << layout.subtitle.toHtmlEscaped() << "</p>\n";
-    if (!layout.heading.isEmpty()) {
-        out << "<p class=\"sub\">" << layout.heading.toHtmlEscaped() << "</p>\n";
+    out << "<h1>" << header.title.toHtmlEscaped() << "</h1>\n";
+    for (const QString* line : {&header.subtitle, &header.heading}) {
+        if (!line->isEmpty()) {
+            out << "<p class=\"sub\">" << line->toHtmlEscaped() << "</p>\n";
+        }
     }
     out << "<table class=\"crit\">";
-    for (std::size_t i = 0; i < layout.criteria.size(); ++i) {
-        out << (i % 3 == 0 ? "<tr>" : "") << "<th>" << layout.criteria[i].first.toHtmlEscaped() << "</th><td>"
-            << layout.criteria[i].second.toHtmlEscaped() << "</td>" << (i % 3 == 2 ? "</tr>" : "");
+    for (std::size_t i = 0; i < header.criteria.size(); ++i) {
+        out << (i % 3 == 0 ? "<tr>" : "") << "<th>" << header.criteria[i].first.toHtmlEscaped() << "</th><td>"
+            << header.criteria[i].second.toHtmlEscaped() << "</td>" << (i % 3 == 2 ? "</tr>" : "");
     }
-    out << "</table>\n<table class=\"rows\"><thead><tr>";
-    for (const LayoutColumn& column : layout.columns) {
-        out << "<th style=\"text-align:" << align(column.align) << "\">"
-            << column.caption.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) << "</th>";
-    }
-    out << "</tr></thead>\n";
-    if (!layout.totals.empty()) {
-        out << "<tfoot><tr>";
-        for (std::size_t c = 0; c < layout.columns.size(); ++c) {
-            const CellText cell = c < layout.totals.size() ? layout.totals[c] : CellText{};
-            out << "<td style=\"text-align:" << align(layout.columns[c].align) << "\""
-                << (cell.unfavourable ? " class=\"neg\"" : "") << ">" << cell.text.toHtmlEscaped() << "</td>";
+    out << "</table>\n";
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        if (const BandRenderer::Table* table = report.table(s)) {
+            const TableSection& t = *table->section;
+            if (!t.caption.isEmpty()) {
+                out << "<h2>" << t.caption.toHtmlEscaped() << "</h2>\n";
+            }
+            out << "<table class=\"rows\"><thead><tr>";
+            for (const LayoutColumn& column : t.columns) {
+                out << "<th style=\"text-align:" << align(column.align) << "\">"
+                    << column.caption.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                    << "</th>";
+            }
+            out << "</tr></thead>\n";
+            if (!t.totals.empty()) {
+                out << "<tfoot><tr>";
+                const std::vector<CellText> totals = table->totals();
+                for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                    cell(totals[c], t.columns[c].align);
+                }
+                out << "</tr></tfoot>\n";
+            }
+            out << "<tbody>\n";
+            for (std::size_t row = 0; row < table->data->rowCount(); ++row) {
+                if (table->startsGroup(row)) {
+                    out << "<tr class=\"group\"><td colspan=\"" << t.columns.size() << "\">";
+                    QStringList texts;
+                    for (const CellText& c : table->groupCells(row)) {
+                        texts << (c.unfavourable ? QStringLiteral("<span class=\"neg\">%1</span>")
+                                                       .arg(c.text.toHtmlEscaped())
+                                                 : c.text.toHtmlEscaped());
+                    }
+                    out << texts.join(QStringLiteral(" &nbsp; ")) << "</td></tr>\n";
+                }
+                if (!table->hasDetail(row)) {
+                    continue;
+                }
+                out << "<tr class=\"detail\">";
+                const std::vector<CellText> cells = table->cells(row);
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    cell(cells[c], t.columns[c].align);
+                }
+                out << "</tr>\n";
+                if (html.size() > (1 << 20)) {
+                    flush();
+                }
+            }
+            out << "</tbody></table>\n";
+        } else if (const BandRenderer::Form* form = report.form(s)) {
+            const FormSection& f = *form->section;
+            if (!f.caption.isEmpty()) {
+                out << "<h2>" << f.caption.toHtmlEscaped() << "</h2>\n";
+            }
+            out << "<div class=\"form\">";
+            for (std::size_t g = 0; g < form->groups.size(); ++g) {
+                out << "<table class=\"form\"><tr><th colspan=\"2\">" << f.groups[g].title.toHtmlEscaped()
+                    << "</th></tr>";
+                for (const auto& [label, value] : form->groups[g]) {
+                    out << "<tr><td>" << label.toHtmlEscaped() << "</td>";
+                    cell(value, Qt::AlignRight);
+                    out << "</tr>";
+                }
+                out << "</table>";
+            }
+            out << "</div>\n";
+        } else if (const auto* notes = std::get_if<NotesSection>(&layout.sections[s])) {
+            for (const QString& note : notes->lines) {
+                out << "<p class=\"note\">" << note.toHtmlEscaped() << "</p>\n";
+            }
         }
-        out << "</tr></tfoot>\n";
-    }
-    out << "<tbody>\n";
-    for (std::size_t row = 0; row < report.data().rowCount(); ++row) {
-        out << "<tr>";
-        const std::vector<CellText> cells = report.rowCells(row);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            out << "<td style=\"text-align:" << align(layout.columns[c].align) << "\""
-                << (cells[c].unfavourable ? " class=\"neg\"" : "") << ">" << cells[c].text.toHtmlEscaped()
-                << "</td>";
-        }
-        out << "</tr>\n";
-        if (html.size() > (1 << 20)) {
-            flush();
-        }
-    }
-    out << "</tbody></table>\n";
-    for (const QString& note : layout.notes) {
-        out << "<p class=\"note\">" << note.toHtmlEscaped() << "</p>\n";
     }
     out << "<p class=\"note\">" << layout.printedOn.toHtmlEscaped() << "</p>\n</body></html>\n";
     flush();
@@ -472,9 +522,15 @@ lxw_format* colouredFormat(lxw_workbook* book, const std::string& numberFormat, 
 void exportXlsx(const BandRenderer& report, const QString& path)
 {
     const ReportLayout& layout = report.layout();
-    const ReportDataSet& data = report.data();
-    constexpr std::size_t maxRows = 1048576 - 16; // a worksheet's rows, less our header lines
-    if (data.rowCount() > maxRows) {
+    const ReportDataSet& data = report.result().main();
+    constexpr std::size_t maxRows = 1048576 - 64; // a worksheet's rows, less our header lines
+    std::size_t printedRows = 0;
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        if (const BandRenderer::Table* table = report.table(s)) {
+            printedRows += 2 * table->data->rowCount();
+        }
+    }
+    if (data.rowCount() > maxRows || printedRows > 2 * maxRows) {
         throw ExportError("the report has " + std::to_string(data.rowCount()) +
                           " rows, more than a worksheet holds; export it as CSV instead");
     }
@@ -490,82 +546,126 @@ void exportXlsx(const BandRenderer& report, const QString& path)
     format_set_text_wrap(headingFormat);
     format_set_bottom(headingFormat, LXW_BORDER_THIN);
     format_set_bg_color(headingFormat, 0xE3E9F1);
+    lxw_format* plainText = colouredFormat(wb, {}, false, nullptr);
+    lxw_format* negativeText = colouredFormat(wb, {}, false, &negColor);
 
     // Sheet 1: the printed report.
-    std::string sheetName = layout.title.left(31).toStdString();
+    const ReportHeader& header = layout.header;
+    std::string sheetName = header.title.left(31).toStdString();
+    for (char& c : sheetName) {
+        if (std::strchr("[]:*?/\\", c)) {
+            c = '-'; // characters a sheet name may not hold
+        }
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(wb, sheetName.c_str());
     lxw_row_t r = 0;
-    worksheet_write_string(sheet, r++, 0, layout.title.toStdString().c_str(), titleFormat);
-    worksheet_write_string(sheet, r++, 0, layout.subtitle.toStdString().c_str(), nullptr);
-    if (!layout.heading.isEmpty()) {
-        worksheet_write_string(sheet, r++, 0, layout.heading.toStdString().c_str(), nullptr);
+    worksheet_write_string(sheet, r++, 0, header.title.toStdString().c_str(), titleFormat);
+    for (const QString* line : {&header.subtitle, &header.heading}) {
+        if (!line->isEmpty()) {
+            worksheet_write_string(sheet, r++, 0, line->toStdString().c_str(), nullptr);
+        }
     }
-    for (std::size_t i = 0; i < layout.criteria.size(); ++i) {
+    for (std::size_t i = 0; i < header.criteria.size(); ++i) {
         const auto col = static_cast<lxw_col_t>((i % 3) * 2);
-        worksheet_write_string(sheet, r, col, layout.criteria[i].first.toStdString().c_str(), boldFormat);
-        worksheet_write_string(sheet, r, col + 1, layout.criteria[i].second.toStdString().c_str(), nullptr);
-        if (i % 3 == 2 || i + 1 == layout.criteria.size()) {
+        worksheet_write_string(sheet, r, col, header.criteria[i].first.toStdString().c_str(), boldFormat);
+        worksheet_write_string(sheet, r, col + 1, header.criteria[i].second.toStdString().c_str(), nullptr);
+        if (i % 3 == 2 || i + 1 == header.criteria.size()) {
             ++r;
         }
     }
     ++r;
-    const std::size_t columns = layout.columns.size();
-    std::vector<lxw_format*> plain(columns);
-    std::vector<lxw_format*> negative(columns);
-    std::vector<lxw_format*> totalPlain(columns);
-    std::vector<lxw_format*> totalNegative(columns);
-    for (std::size_t c = 0; c < columns; ++c) {
-        const FieldType type = report.source(c).type();
-        const bool numeric =
-            type == FieldType::Integer || type == FieldType::Currency || type == FieldType::Double;
-        const std::string number =
-            numeric ? excelFormat(layout.columns[c], type, report.style().negFormat) : "";
-        plain[c] = colouredFormat(wb, number, false, nullptr);
-        negative[c] = colouredFormat(wb, number, false, &negColor);
-        totalPlain[c] = colouredFormat(wb, {}, true, nullptr);
-        totalNegative[c] = colouredFormat(wb, {}, true, &negColor);
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             std::max(8.0, layout.columns[c].width * 10), nullptr);
-        QString caption = layout.columns[c].caption;
-        caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), caption.toStdString().c_str(),
-                               headingFormat);
-    }
-    ++r;
-    std::vector<std::unique_ptr<FieldFormatter>> formatters;
-    for (std::size_t c = 0; c < columns; ++c) {
-        formatters.push_back(std::make_unique<FieldFormatter>(
-            report.source(c).type(), layout.columns[c].format, layout.columns[c].rule,
-            layout.columns[c].naWhenEmpty, report.style()));
-    }
-    for (std::size_t row = 0; row < data.rowCount(); ++row, ++r) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            const ReportColumn& column = report.source(c);
-            const auto col = static_cast<lxw_col_t>(c);
-            const FormattedValue shown = formatters[c]->format(column, row);
-            lxw_format* format = shown.unfavourable ? negative[c] : plain[c];
-            const bool numeric = column.type() == FieldType::Integer ||
-                                 column.type() == FieldType::Currency || column.type() == FieldType::Double;
-            if (numeric && !column.isNull(row)) {
-                worksheet_write_number(sheet, r, col, column.numeric(row), format);
-            } else if (!shown.text.isEmpty()) {
-                worksheet_write_string(sheet, r, col, shown.text.toStdString().c_str(), format);
+    const auto text = [&](lxw_row_t row, lxw_col_t col, const CellText& c, lxw_format* plain,
+                          lxw_format* neg) {
+        if (!c.text.isEmpty()) {
+            worksheet_write_string(sheet, row, col, c.text.toStdString().c_str(),
+                                   c.unfavourable ? neg : plain);
+        }
+    };
+    bool widthsSet = false;
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        if (const BandRenderer::Table* table = report.table(s)) {
+            const TableSection& t = *table->section;
+            if (!t.caption.isEmpty()) {
+                worksheet_write_string(sheet, r++, 0, t.caption.toStdString().c_str(), boldFormat);
+            }
+            const std::size_t columns = t.columns.size();
+            std::vector<lxw_format*> plain(columns);
+            std::vector<lxw_format*> negative(columns);
+            lxw_format* totalPlain = colouredFormat(wb, {}, true, nullptr);
+            lxw_format* totalNegative = colouredFormat(wb, {}, true, &negColor);
+            for (std::size_t c = 0; c < columns; ++c) {
+                const FieldType type = table->sources[c]->type();
+                const bool numeric =
+                    type == FieldType::Integer || type == FieldType::Currency || type == FieldType::Double;
+                const std::string number =
+                    numeric ? excelFormat(t.columns[c], type, report.style().negFormat) : "";
+                plain[c] = colouredFormat(wb, number, false, nullptr);
+                negative[c] = colouredFormat(wb, number, false, &negColor);
+                if (!widthsSet) {
+                    worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                         std::max(8.0, t.columns[c].width * 10), nullptr);
+                }
+                QString caption = t.columns[c].caption;
+                caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), caption.toStdString().c_str(),
+                                       headingFormat);
+            }
+            widthsSet = true;
+            ++r;
+            for (std::size_t row = 0; row < table->data->rowCount(); ++row) {
+                if (table->startsGroup(row)) {
+                    const std::vector<CellText> cells = table->groupCells(row);
+                    for (std::size_t c = 0; c < cells.size(); ++c) {
+                        text(r, static_cast<lxw_col_t>(c), cells[c], totalPlain, totalNegative);
+                    }
+                    ++r;
+                }
+                if (!table->hasDetail(row)) {
+                    continue;
+                }
+                for (std::size_t c = 0; c < columns; ++c) {
+                    const ReportColumn& column = *table->sources[c];
+                    const auto col = static_cast<lxw_col_t>(c);
+                    const FormattedValue shown = table->formatters[c]->format(column, row);
+                    lxw_format* format = shown.unfavourable ? negative[c] : plain[c];
+                    const bool numeric = column.type() == FieldType::Integer ||
+                                         column.type() == FieldType::Currency ||
+                                         column.type() == FieldType::Double;
+                    if (numeric && !column.isNull(row)) {
+                        worksheet_write_number(sheet, r, col, column.numeric(row), format);
+                    } else if (!shown.text.isEmpty()) {
+                        worksheet_write_string(sheet, r, col, shown.text.toStdString().c_str(), format);
+                    }
+                }
+                ++r;
+            }
+            if (!t.totals.empty()) {
+                const std::vector<CellText> totals = table->totals();
+                for (std::size_t c = 0; c < totals.size(); ++c) {
+                    text(r, static_cast<lxw_col_t>(c), totals[c], totalPlain, totalNegative);
+                }
+                ++r;
+            }
+            ++r;
+        } else if (const BandRenderer::Form* form = report.form(s)) {
+            const FormSection& f = *form->section;
+            if (!f.caption.isEmpty()) {
+                worksheet_write_string(sheet, r++, 0, f.caption.toStdString().c_str(), boldFormat);
+            }
+            for (std::size_t g = 0; g < form->groups.size(); ++g) {
+                worksheet_write_string(sheet, r++, 0, f.groups[g].title.toStdString().c_str(), boldFormat);
+                for (const auto& [label, value] : form->groups[g]) {
+                    worksheet_write_string(sheet, r, 0, label.toStdString().c_str(), nullptr);
+                    text(r, 1, value, plainText, negativeText);
+                    ++r;
+                }
+                ++r;
+            }
+        } else if (const auto* notes = std::get_if<NotesSection>(&layout.sections[s])) {
+            for (const QString& note : notes->lines) {
+                worksheet_write_string(sheet, r++, 0, note.toStdString().c_str(), nullptr);
             }
         }
-    }
-    if (!layout.totals.empty()) {
-        for (std::size_t c = 0; c < columns && c < layout.totals.size(); ++c) {
-            if (!layout.totals[c].text.isEmpty()) {
-                worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c),
-                                       layout.totals[c].text.toStdString().c_str(),
-                                       layout.totals[c].unfavourable ? totalNegative[c] : totalPlain[c]);
-            }
-        }
-        ++r;
-    }
-    ++r;
-    for (const QString& note : layout.notes) {
-        worksheet_write_string(sheet, r++, 0, note.toStdString().c_str(), nullptr);
     }
 
     // Sheet 2: every field of the dataset, as the command line's CSV has them.

@@ -23,6 +23,13 @@ struct ValueStyle
     int negFormat = 0;
     QColor negColor = QColor(Qt::red);
     QLocale locale = QLocale();
+
+    /// The style of the user's settings: a negative style of 1 is the leading minus and
+    /// anything else parentheses; an invalid colour is red.
+    static ValueStyle of(int negFormat, const QColor& negColor, const QLocale& locale = QLocale())
+    {
+        return {negFormat == 1 ? 1 : 0, negColor.isValid() ? negColor : QColor(Qt::red), locale};
+    }
 };
 
 /// When a value is printed in the unfavourable colour.

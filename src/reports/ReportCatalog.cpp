@@ -4,54 +4,101 @@
 
 namespace olv::reports {
 
-const std::vector<ReportEntry>& reportCatalog()
+namespace {
+
+using reporting::ReportDefinition;
+
+// A report that is listed (menu item, command-line name, statistics locator) but whose
+// computation is not built yet: the desktop shows its item disabled and the command
+// line says so.
+ReportDefinition planned(const char* name, const char* title, const char* action, const char* menuItem,
+                         const char* menuGroup, const char* menuCaption = "")
 {
-    static const std::vector<ReportEntry> entries = [] {
-        std::vector<ReportEntry> list;
-        list.push_back({QStringLiteral("income"), QStringLiteral("Income Statement"),
-                        [] { return std::make_unique<ReportIncStmt>(); }, &incomeStatementLayout,
-                        ReportIncStmt::GraphFields, ReportIncStmt::GraphCaptions});
-        const std::vector<std::pair<const char*, const char*>> later = {
-            {"best-worst", "Best and Worst Trades"},
-            {"consecutive", "Consecutive Trades Analysis"},
-            {"profit-factor", "Profit Factor Analysis"},
-            {"drawdown", "Drawdown Analysis"},
-            {"bus-orgs", "Business Organizations"},
-            {"roi", "Return on Investment"},
-            {"slippage", "Slippage and Commission Analysis"},
-            {"stddev", "Standard Deviation Analysis"},
-            {"tmr", "Trader's Management Report"},
-            {"risk", "Risk Analysis"},
-            {"ptr-utr", "PTR / UTR Analysis"},
-            {"breakeven", "Breakeven Analysis"},
-            {"perf-review", "Performance Review"},
-            {"profitability", "Profitability by Time Period"},
-        };
-        for (const auto& [name, title] : later) {
-            list.push_back({QString::fromLatin1(name), QString::fromLatin1(title), {}, {}, {}, {}});
-        }
-        return list;
-    }();
-    return entries;
+    ReportDefinition d;
+    d.name = QString::fromLatin1(name);
+    d.title = QString::fromLatin1(title);
+    d.action = QString::fromLatin1(action);
+    d.menuItem = QString::fromLatin1(menuItem);
+    d.menuGroup = QString::fromLatin1(menuGroup);
+    d.menuCaption = QString::fromLatin1(menuCaption);
+    return d;
 }
 
-const ReportEntry* findReport(const QString& name)
+} // namespace
+
+const ReportCatalog& ReportCatalog::builtIn()
 {
-    for (const ReportEntry& entry : reportCatalog()) {
-        if (entry.name == name) {
-            return &entry;
+    static const ReportCatalog catalog({
+        incomeStatementReport(),
+        planned("best-worst", "Best Profit / Worst Loss", "ActionReportBestWorst",
+                "BestProfitWorstLossAnalysis1", "radingPerformance1", "Best Profit / Worst Loss Analysis"),
+        planned("consecutive", "Consecutive Trades Analysis", "ActionReportConsecutiveTradesAnal",
+                "ConsecutiveTradesAnalysis1", "EquityFluctuation1"),
+        planned("profit-factor", "Profit Factor Analysis", "ActionReportProfitFactr", "ProfitFactorAnalysis1",
+                "radingPerformance1"),
+        planned("drawdown", "Drawdown Analysis", "ActionReportDrawdownAnal", "DrawdownAnalysis1",
+                "EquityFluctuation1"),
+        planned("bus-orgs", "Display Business Organizations", "ActionReportBusOrg", "BusinessOrganizations1",
+                "", "Business Organizations"),
+        planned("roi", "Return On Investment", "ActionReportROI", "ReturnonInvestmentROI1", "Profitablity1",
+                "Return on Investment (ROI)"),
+        planned("slippage", "Slippage and Commission Analysis", "ActionReportSlippage",
+                "SlippageandCommisionAnalysis1", "radingEfficiency1"),
+        planned("stddev", "Standard Deviation Analysis", "ActionReportVolitility", "StandardDevation1",
+                "Volitility1"),
+        planned("tmr", "Trader's Management Report", "ActionReportTMR", "radersManagementReport1",
+                "radeManagmenet1"),
+        planned("risk", "Reward / Risk Profile", "ActionReportRiskAnal", "RewardRiskAnalysis1",
+                "RiskAnalysis1", "Reward / Risk Analysis"),
+        planned("ptr-utr", "PTR / UTR Analysis", "ActionReportPTR_UTR", "PTRUTRAnalysis1",
+                "radingEfficiency1"),
+        planned("breakeven", "Breakeven Analysis", "ActionReportBreakeven", "BreakevenAnalaysis1",
+                "Operations1"),
+        planned("perf-review", "Daily Performance Review", "ActionReportPerfReview",
+                "DailyPerformanceReview1", "radingPerformance1"),
+        planned("profitability", "Profitability by Time Period", "ActionReportProfitability",
+                "ProfitabilitybyTimePeriod1", "Profitablity1"),
+    });
+    return catalog;
+}
+
+const ReportDefinition* ReportCatalog::find(const QString& name) const
+{
+    for (const ReportDefinition& report : m_reports) {
+        if (report.name == name) {
+            return &report;
         }
     }
     return nullptr;
 }
 
-QStringList reportNames()
+const ReportDefinition* ReportCatalog::findByAction(const QString& action) const
 {
-    QStringList names;
-    for (const ReportEntry& entry : reportCatalog()) {
-        names << entry.name;
+    for (const ReportDefinition& report : m_reports) {
+        if (report.action == action) {
+            return &report;
+        }
     }
-    return names;
+    return nullptr;
+}
+
+const ReportDefinition* ReportCatalog::findByTitle(const QString& title) const
+{
+    for (const ReportDefinition& report : m_reports) {
+        if (report.title == title) {
+            return &report;
+        }
+    }
+    return nullptr;
+}
+
+QStringList ReportCatalog::names() const
+{
+    QStringList out;
+    for (const ReportDefinition& report : m_reports) {
+        out << report.name;
+    }
+    return out;
 }
 
 } // namespace olv::reports

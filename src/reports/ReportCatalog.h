@@ -1,39 +1,42 @@
 #pragma once
 
-#include "reporting/BandRenderer.h"
-#include "reporting/ReportComputation.h"
+#include "reporting/ReportDefinition.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace olv::reports {
 
-/// One report as the command line names it ("income", "best-worst", ...): how to make
-/// its computation and its printed layout. Reports not built yet have no factory.
-struct ReportEntry
+/// The reports the programs offer, in menu order. The built-in catalog lists every
+/// report's definition, one line each; the desktop makes its report actions and menu
+/// items from it and the command line its `report` names and options. A test (or a
+/// plug-in) may pass a catalog with more reports to either.
+class ReportCatalog
 {
-    QString name;  ///< the command-line name, kept verbatim ("best-worst")
-    QString title; ///< "Income Statement"
-    std::function<std::unique_ptr<reporting::ReportComputation>()> make;
-    std::function<reporting::ReportLayout(const reporting::ReportDataSet&,
-                                          const reporting::CriteriaDescription&, reporting::GroupBy,
-                                          const reporting::ValueStyle&, const QString&)>
-        layout;
-    QStringList graphFields;   ///< output fields the graph window offers, in order
-    QStringList graphCaptions; ///< their display names, same order
+public:
+    ReportCatalog() = default;
+    explicit ReportCatalog(std::vector<reporting::ReportDefinition> reports) : m_reports(std::move(reports))
+    {
+    }
 
-    bool available() const { return static_cast<bool>(make); }
+    /// The fifteen reports of the program.
+    static const ReportCatalog& builtIn();
+
+    void add(reporting::ReportDefinition report) { m_reports.push_back(std::move(report)); }
+    const std::vector<reporting::ReportDefinition>& reports() const { return m_reports; }
+    /// The report of a command-line name, or nullptr.
+    const reporting::ReportDefinition* find(const QString& name) const;
+    /// The report of a main-window action, or nullptr.
+    const reporting::ReportDefinition* findByAction(const QString& action) const;
+    /// The report of a title, or nullptr.
+    const reporting::ReportDefinition* findByTitle(const QString& title) const;
+    /// The command-line names, in menu order.
+    QStringList names() const;
+
+private:
+    std::vector<reporting::ReportDefinition> m_reports;
 };
-
-/// The fifteen reports in menu order.
-const std::vector<ReportEntry>& reportCatalog();
-/// The entry of a command-line name, or nullptr.
-const ReportEntry* findReport(const QString& name);
-/// The command-line names of all reports, in menu order.
-QStringList reportNames();
 
 } // namespace olv::reports

@@ -1,5 +1,7 @@
 #include "ReportIncStmt.h"
 
+#include "reporting/ReportMath.h"
+#include "reporting/TradeWalk.h"
 #include "reporting/ValueFormats.h"
 
 #include <cmath>
@@ -11,36 +13,61 @@ using namespace reporting;
 
 namespace {
 
-// Divisions of the statement are done in floating point and rounded to the nearest
-// whole number, an exact half to the even one (std::nearbyint in the default rounding
-// mode). A share is the quotient first, then times 100, in double precision: the order
-// decides the rare near-halves (23/40 x 100 lands just below 57.5 and gives 57, where
-// exact arithmetic would give 58), and every copy of the statement must print the same.
-std::int64_t rounded(double value)
-{
-    return static_cast<std::int64_t>(std::nearbyint(value));
-}
-std::int64_t roundedPercent(std::int64_t part, std::int64_t whole)
-{
-    return rounded(static_cast<double>(part) / static_cast<double>(whole) * 100);
-}
-std::int64_t roundedQuotient(std::int64_t num, std::int64_t den)
-{
-    return rounded(static_cast<double>(num) / static_cast<double>(den));
-}
+const QString reportTitle = QStringLiteral("Income Statement");
 
-} // namespace
-
-const QStringList ReportIncStmt::GraphFields = {
-    "dol_PL", "cum_PL", "dol_PL_contract", "cum_PL_contract", "perc_profits", "perc_losses", "profit_factor"};
-const QStringList ReportIncStmt::GraphCaptions = {
-    "$ P/L",     "Cum $P/L", "$ P/L Per Contract", "Cum $P/L Per Contract",
-    "% Profits", "% Losses", "Profit Factor"};
-
-ReportIncStmt::ReportIncStmt()
-    : ReportComputation({QStringLiteral("Income Statement"), QStringLiteral("cdsIncStmt")})
+/// The income statement: the trader's net result trade by trade or period by period,
+/// with the running total, the result per contract, each row's share of all profits
+/// or of all losses, and the profit factor of the row and of everything up to it.
+///
+/// Output dataset `cdsIncStmt`: the common row fields, then `cum_PL`,
+/// `dol_PL_contract`, `cum_PL_contract`, `perc_profits`, `perc_losses` (whole dollars
+/// and whole percents), `profit_factor`, `total_profit_factor` (doubles, empty when
+/// they cannot be formed), `crit_summary_title`, `crit_summary_desc`.
+///
+/// Example, one contract each, individual trades +100, -50, +30:
+///   dol_PL 100, -50, 30; cum_PL 100, 50, 80; profit_factor empty, 2, 4355/1650;
+///   perc_profits 77, empty, 23; perc_losses empty, 100, empty.
+class ReportIncStmt : public TradeWalk
 {
-}
+public:
+    ReportIncStmt();
+
+    static Shape shape()
+    {
+        Shape s;
+        s.title = reportTitle;
+        s.dataSetName = QStringLiteral("cdsIncStmt");
+        return s;
+    }
+
+protected:
+    void defineFields(ReportDataSet& main) override;
+    void beginRun() override;
+    void addTrade(const ReportTrade& trade, std::size_t row) override;
+    void closeGroup(std::size_t row) override;
+    void finishRun(ReportDataSet& main, ReportProgress& progress) override;
+
+private:
+    // Whole numbers in 64 bits: sums over a million trades must not wrap.
+    struct Totals
+    {
+        std::int64_t winCount = 0, lossCount = 0, winSum = 0, lossSum = 0;
+        std::int64_t totalWinCount = 0, totalLossCount = 0, totalWinSum = 0, totalLossSum = 0;
+        std::int64_t positiveRowSum = 0, negativeRowSum = 0;
+        std::int64_t cumResult = 0, cumContracts = 0;
+        std::int64_t winPerc = 0, lossPerc = 0, avgWin = 0, avgLoss = 0;
+        std::int64_t totalWinPerc = 0, totalLossPerc = 0, totalAvgWin = 0, totalAvgLoss = 0;
+    } m_t;
+    ReportColumn* m_cum_PL = nullptr;
+    ReportColumn* m_dol_PL_contract = nullptr;
+    ReportColumn* m_cum_PL_contract = nullptr;
+    ReportColumn* m_perc_profits = nullptr;
+    ReportColumn* m_perc_losses = nullptr;
+    ReportColumn* m_profit_factor = nullptr;
+    ReportColumn* m_total_profit_factor = nullptr;
+};
+
+ReportIncStmt::ReportIncStmt() : TradeWalk(shape()) {}
 
 void ReportIncStmt::defineFields(ReportDataSet& main)
 {
@@ -164,27 +191,16 @@ void ReportIncStmt::finishRun(ReportDataSet& main, ReportProgress& progress)
     }
 }
 
-ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDescription& criteria,
-                                   GroupBy group, const ValueStyle& style, const QString& printedOn)
+ReportLayout incomeStatementLayout(const ReportRun& run, const ValueStyle& style)
 {
+    const GroupBy group = run.request.group;
+    const ReportDataSet& data = run.result.main();
     ReportLayout layout;
-    layout.title = QStringLiteral("Income Statement");
-    layout.subtitle = criteria.crit_bus_org_desc;
-    layout.heading = criteria.summary_by + QStringLiteral(" Summary Time Period");
-    layout.criteria = {
-        {QStringLiteral("Profit Center:"), criteria.crit_profit_center},
-        {QStringLiteral("Trade Type:"), criteria.crit_trade_type},
-        {QStringLiteral("Symbol:"), criteria.crit_symbol},
-        {QStringLiteral("Expiration Month:"), criteria.crit_symbol_mo},
-        {QStringLiteral("Expiration Year:"), criteria.crit_symbol_yr},
-        {QStringLiteral("Position:"), criteria.crit_position},
-        {QStringLiteral("# Traded:"), criteria.crit_num_traded_desc},
-        {QStringLiteral("Trade Dates:"), criteria.crit_date_desc},
-        {QStringLiteral("Summarized By:"), criteria.summary_by},
-    };
+    layout.header = standardHeader(run);
+    TableSection table;
     const QString periodCaption =
         group == GroupBy::Trades ? QStringLiteral("Trade Date") : groupCaption(group);
-    layout.columns = {
+    table.columns = {
         {QStringLiteral("grp_txt"),
          periodCaption,
          group == GroupBy::Week ? 2.1 : 1.3,
@@ -225,31 +241,56 @@ ReportLayout incomeStatementLayout(const ReportDataSet& data, const CriteriaDesc
     const std::size_t rows = data.rowCount();
     if (rows > 0) {
         const ReportColumn& numTraded = data.at(u"num_traded");
-        const ReportColumn& cumPL = data.at(u"cum_PL");
         const ReportColumn& cumPLContract = data.at(u"cum_PL_contract");
         const ReportColumn& totalPF = data.at(u"total_profit_factor");
         std::int64_t contracts = 0;
         for (std::size_t row = 0; row < rows; ++row) {
             contracts += numTraded.integer(row);
         }
-        const std::int64_t dollars = cumPL.integer(rows - 1);
         const FieldFormatter whole(FieldType::Integer, QStringLiteral("#0"), NegRule::None, false, style);
         const FieldFormatter money(FieldType::Integer, QStringLiteral("$"), NegRule::UnderZero, true, style);
         const FieldFormatter factor(FieldType::Double, QStringLiteral("0.00"), NegRule::UnderOne, true,
                                     style);
-        const auto cell = [](const FormattedValue& v) { return CellText{v.text, v.unfavourable}; };
-        layout.totals.assign(layout.columns.size(), CellText{});
-        layout.totals[0] = {QStringLiteral("Totals *"), false};
-        layout.totals[3] = cell(whole.formatInteger(contracts));
-        layout.totals[4] = cell(money.formatInteger(dollars));
-        layout.totals[6] = cell(money.formatInteger(
-            cumPLContract.isNull(rows - 1) ? std::nullopt : std::optional(cumPLContract.integer(rows - 1))));
-        layout.totals[11] = cell(factor.formatNumber(
-            totalPF.isNull(rows - 1) ? std::nullopt : std::optional(totalPF.real(rows - 1))));
+        const auto last = [&](const ReportColumn& c) {
+            return c.isNull(rows - 1) ? std::nullopt : std::optional(c.integer(rows - 1));
+        };
+        table.totals = {
+            {QStringLiteral("num_traded"), CellText::of(whole.formatInteger(contracts))},
+            {QStringLiteral("dol_PL"),
+             CellText::of(money.formatInteger(data.at(u"cum_PL").integer(rows - 1)))},
+            {QStringLiteral("dol_PL_contract"), CellText::of(money.formatInteger(last(cumPLContract)))},
+            {QStringLiteral("total_profit_factor"),
+             CellText::of(factor.formatNumber(
+                 totalPF.isNull(rows - 1) ? std::nullopt : std::optional(totalPF.real(rows - 1))))},
+        };
     }
-    layout.notes = {totalsNote(group), averagesNote(group)};
-    layout.printedOn = printedOn;
+    layout.sections.emplace_back(std::move(table));
+    layout.sections.emplace_back(NotesSection{{totalsNote(run.groupIndex), averagesNote(run.groupIndex)}});
     return layout;
+}
+
+} // namespace
+
+ReportDefinition incomeStatementReport()
+{
+    ReportDefinition d;
+    d.name = QStringLiteral("income");
+    d.title = reportTitle;
+    d.action = QStringLiteral("ActionReportIncome");
+    d.menuItem = QStringLiteral("IncomeStatement1");
+    d.menuGroup = QStringLiteral("Profitablity1");
+    d.pages = {WizardPage::criteria(), WizardPage::period()};
+    d.graph = {{QStringLiteral("dol_PL"), QStringLiteral("$ P/L")},
+               {QStringLiteral("cum_PL"), QStringLiteral("Cum $P/L")},
+               {QStringLiteral("dol_PL_contract"), QStringLiteral("$ P/L Per Contract")},
+               {QStringLiteral("cum_PL_contract"), QStringLiteral("Cum $P/L Per Contract")},
+               {QStringLiteral("perc_profits"), QStringLiteral("% Profits")},
+               {QStringLiteral("perc_losses"), QStringLiteral("% Losses")},
+               {QStringLiteral("profit_factor"), QStringLiteral("Profit Factor")}};
+    d.datasets = {QStringLiteral("cdsIncStmt")};
+    d.make = [] { return std::make_unique<ReportIncStmt>(); };
+    d.layout = &incomeStatementLayout;
+    return d;
 }
 
 } // namespace olv::reports

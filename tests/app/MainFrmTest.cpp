@@ -8,11 +8,13 @@
 #include "common/ui/LbSpeedButton.h"
 #include "data/MainDM.h"
 #include "data/global.h"
+#include "support/SampleReport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -61,7 +63,7 @@ struct MainFixture : AppFixture
 {
     data::AppSettings settings{paths.settings};
     data::TdmMain dm{settings, paths.database};
-    TfrmMain main{prompter};
+    TfrmMain main{prompter, nullptr, test::catalogWithSample()};
 
     MainFixture()
     {
@@ -100,6 +102,7 @@ private slots:
     void exitQuestion();
     void unbuiltWindowsSayNotAvailable_data();
     void unbuiltWindowsSayNotAvailable();
+    void reportActionsAndMenuComeFromTheCatalog();
     void registeredWindowsOpenFromTheirActions_data();
     void registeredWindowsOpenFromTheirActions();
     void backupResultsBecomeMessages();
@@ -249,8 +252,6 @@ void MainFrmTest::unbuiltWindowsSayNotAvailable_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("hosted window") << "ActionTrade"
                                    << "Trades is not available yet.";
-    QTest::newRow("report") << "ActionReportDrawdownAnal"
-                            << "Drawdown Analysis is not available yet.";
     QTest::newRow("worksheet") << "ActionToolHiVolWorkSheet"
                                << "High-Volatility Worksheet is not available yet.";
 }
@@ -264,6 +265,35 @@ void MainFrmTest::unbuiltWindowsSayNotAvailable()
     QCOMPARE(f.prompter.messages(), QStringList{message});
     QVERIFY(!f.button("lbsBtnTrade")->Down());
     QVERIFY(!f.main.findChild<QWidget*>(QStringLiteral("pnlSlide"))->isVisible());
+}
+
+// Every report of the catalog (here with one defined in the tests) has its action and
+// its menu item in its group; one not built yet is off and says why; an action hands
+// its definition to the report runner.
+void MainFrmTest::reportActionsAndMenuComeFromTheCatalog()
+{
+    MainFixture f;
+    auto* reportsMenu = f.main.findChild<QMenu*>(QStringLiteral("AnalysisReports1"));
+    QVERIFY(reportsMenu);
+    for (const reporting::ReportDefinition& report : test::catalogWithSample().reports()) {
+        QAction* action = f.main.findChild<QAction*>(report.action);
+        QVERIFY2(action, qPrintable(report.action));
+        QCOMPARE(action->isEnabled(), report.available());
+        QAction* item = reportsMenu->findChild<QAction*>(report.menuItem);
+        QVERIFY2(item, qPrintable(report.menuItem));
+        if (!report.menuGroup.isEmpty()) {
+            QCOMPARE(item->parent()->objectName(), report.menuGroup);
+        }
+    }
+    QCOMPARE(f.find("ActionReportDrawdownAnal")->toolTip(),
+             QStringLiteral("Drawdown Analysis is not available yet"));
+
+    QStringList ran;
+    f.main.SetReportRunner([&ran](const reporting::ReportDefinition& report) { ran << report.name; });
+    f.find("SampleReport1")->trigger();
+    f.find("ActionReportIncome")->trigger();
+    QCOMPARE(ran, QStringList({"sample", "income"}));
+    QCOMPARE(f.prompter.messages(), QStringList());
 }
 
 // The program's own registration: each action opens its real window in the sliding

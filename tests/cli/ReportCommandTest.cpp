@@ -5,10 +5,13 @@
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "support/CliRun.h"
+#include "support/SampleReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +20,7 @@ using namespace olv;
 namespace {
 
 using Run = test::CliRun;
+
 const auto run = test::runCli;
 
 QString fixtures()
@@ -30,6 +34,57 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A new journal filled by a fixture's SQL.
+void makeJournal(const QString& path, const QString& sqlFile)
+{
+    QVERIFY(run({"create", "--db", path, "--empty"}).code == 0);
+    const data::AppSettings settings(data::AppPaths::forDatabase(path).settings);
+    data::Database db(path, settings.databasePassword());
+    const QByteArray sql = readFile(sqlFile);
+    QVERIFY(!sql.isEmpty());
+    db.executeScript(sql.constData());
+}
+
+// The text of the first page of a printed report, as a reader of the PDF sees it. The
+// moment of printing is the only thing that changes from run to run; it is blanked.
+QString pageText(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0) {
+        return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(pdftotext.readAllStandardError());
+    }
+    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral("Printed \\d+/\\d+/\\d+ \\d+:\\d+\\s?[AP]M\\s+")),
+                 QStringLiteral("Printed <when>  "));
+    return text;
+}
+
+// Compares line by line so that a failure shows the first line that differs; with
+// OLVESTRA_REGENERATE=1 it writes the expected file instead.
+void compareWithFile(const QString& actualText, const QString& expectedPath)
+{
+    if (qEnvironmentVariableIntValue("OLVESTRA_REGENERATE") == 1) {
+        // The deliberate way to accept new output; review the diff before committing.
+        QFile file(expectedPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(actualText.toUtf8());
+        qInfo("rewrote %s", qPrintable(expectedPath));
+        return;
+    }
+    QVERIFY2(QFile::exists(expectedPath), qPrintable(expectedPath + " is missing"));
+    const QStringList expected = QString::fromUtf8(readFile(expectedPath)).split('\n');
+    const QStringList actual = actualText.split('\n');
+    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+        QVERIFY2(actual[i] == expected[i],
+                 qPrintable(QStringLiteral("%1 line %2\n   actual:   %3\n   expected: %4")
+                                .arg(expectedPath)
+                                .arg(i + 1)
+                                .arg(actual[i], expected[i])));
+    }
+    QCOMPARE(actual.size(), expected.size());
+}
+
 } // namespace
 
 class ReportCommandTest : public QObject
@@ -41,6 +96,8 @@ private slots:
     void expectedOutput_data();
     void expectedOutput();
     void reportNamesAndOptions();
+    void listShowsEveryReportWithItsOptions();
+    void aReportDefinedInTheTestsRuns();
     void quotesInCriteriaFindNothingAndChangeNothing();
     void printedFormats();
 
@@ -52,12 +109,7 @@ private:
 void ReportCommandTest::initTestCase()
 {
     m_db = m_dir.filePath("journal.db");
-    QCOMPARE(run({"create", "--db", m_db, "--empty"}).code, 0);
-    const data::AppSettings settings(data::AppPaths::forDatabase(m_db).settings);
-    data::Database db(m_db, settings.databasePassword());
-    const QByteArray sql = readFile(fixtures() + "/journal.sql");
-    QVERIFY(!sql.isEmpty());
-    db.executeScript(sql.constData());
+    makeJournal(m_db, fixtures() + "/journal.sql");
 }
 
 void ReportCommandTest::expectedOutput_data()
@@ -73,31 +125,27 @@ void ReportCommandTest::expectedOutput_data()
 
 void ReportCommandTest::expectedOutput()
 {
+    // Each case folder: `args` (one per line, --db added here), `expected.csv` (standard
+    // output) and `expected-page.txt` (the first printed page); a `journal.sql` of its
+    // own replaces the shared journal.
     QFETCH(QString, folder);
+    QString db = m_db;
+    const QTemporaryDir own;
+    if (QFile::exists(folder + "/journal.sql")) {
+        db = own.filePath("journal.db");
+        makeJournal(db, folder + "/journal.sql");
+    }
     QStringList args = QString::fromUtf8(readFile(folder + "/args")).split('\n', Qt::SkipEmptyParts);
     args.prepend("report");
-    args << "--db" << m_db;
+    args << "--db" << db;
     const Run result = run(args);
-    QCOMPARE(result.code, 0);
+    QVERIFY2(result.code == 0, qPrintable(result.err));
+    compareWithFile(result.out, folder + "/expected.csv");
 
-    const QString expectedPath = folder + "/expected.csv";
-    if (qEnvironmentVariableIntValue("OLVESTRA_REGENERATE") == 1) {
-        // The deliberate way to accept new output; review the diff before committing.
-        QFile file(expectedPath);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(result.out.toUtf8());
-        qInfo("rewrote %s", qPrintable(expectedPath));
-        return;
-    }
-    const QStringList expected = QString::fromUtf8(readFile(expectedPath)).split('\n');
-    const QStringList actual = result.out.split('\n');
-    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        QVERIFY2(actual[i] == expected[i],
-                 qPrintable(QStringLiteral("line %1\n   actual:   %2\n   expected: %3")
-                                .arg(i + 1)
-                                .arg(actual[i], expected[i])));
-    }
-    QCOMPARE(actual.size(), expected.size());
+    const QString pdf = own.filePath("page.pdf");
+    const Run printed = run(args + QStringList{"--format", "pdf", "--page", "1", "-o", pdf});
+    QVERIFY2(printed.code == 0, qPrintable(printed.err));
+    compareWithFile(pageText(pdf), folder + "/expected-page.txt");
 }
 
 void ReportCommandTest::reportNamesAndOptions()
@@ -128,6 +176,50 @@ void ReportCommandTest::reportNamesAndOptions()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.count('\n'), 2);
     QVERIFY(r.out.contains(",Swing 'A',"));
+}
+
+void ReportCommandTest::listShowsEveryReportWithItsOptions()
+{
+    const Run r = run({"report", "--list"});
+    QCOMPARE(r.code, 0);
+    // Every report by name and title; the income statement with its criteria, dates,
+    // grouping and dataset.
+    for (const reporting::ReportDefinition& report : reports::ReportCatalog::builtIn().reports()) {
+        QVERIFY2(r.out.contains(report.name + '\t' + report.title), qPrintable(report.name));
+    }
+    QVERIFY(r.out.contains("income\tIncome Statement\n    criteria: --profit-center NAME"));
+    QVERIFY(r.out.contains("    grouping: --group trades|day|week|month|year\n    datasets: cdsIncStmt\n"));
+    QCOMPARE(run({"report", "income", "--list"}).code, 2);
+}
+
+void ReportCommandTest::aReportDefinedInTheTestsRuns()
+{
+    const auto runSample = [this](const QStringList& extra) {
+        return test::runCliWith(QStringList{"report", "sample", "--db", m_db, "--work-area", "Actual"} + extra,
+                            test::catalogWithSample());
+    };
+    const Run list = test::runCliWith({"report", "--list"}, test::catalogWithSample());
+    QVERIFY2(list.out.contains("sample\tSample Report\n    criteria:"), qPrintable(list.out));
+    QVERIFY(
+        list.out.contains("    trade dates: --from YYYY-MM-DD --to YYYY-MM-DD\n    --minimum AMOUNT\tMinimum "
+                          "Profit (required)\n    datasets: cdsSample\n"));
+
+    Run r = runSample({"--minimum", "0"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.startsWith("title,num_trades,dol_PL\nSample Report,"), qPrintable(r.out));
+
+    // The page's own checks give the page's messages, as bad usage.
+    const std::vector<std::pair<QStringList, QString>> refused = {
+        {{}, "Minimum Profit is required!"},
+        {{"--minimum", "-5"}, "Minimum Profit must be greater than or equal to zero!"},
+        {{"--minimum", "lots"}, "--minimum must be an amount"},
+        {{"--minimum", "1", "--group", "month"}, "unknown option --group"},
+        {{"--minimum", "1", "--num-traded", "=0"}, "Number Traded must be greater than zero"},
+    };
+    for (const auto& [extra, message] : refused) {
+        r = runSample(extra);
+        QVERIFY2(r.code == 2 && r.err.contains(message), qPrintable(extra.join(' ') + ": " + r.err));
+    }
 }
 
 void ReportCommandTest::quotesInCriteriaFindNothingAndChangeNothing()

@@ -17,9 +17,8 @@ using namespace olv::reporting;
 namespace {
 
 // n rows of a tiny statement: day text and a dollar result alternating in sign.
-ReportDataSet rows(int n)
+void fill(ReportDataSet& data, int n)
 {
-    ReportDataSet data(QStringLiteral("cdsTest"));
     ReportColumn& day = data.addColumn(QStringLiteral("grp_txt"), FieldType::String);
     ReportColumn& dollars = data.addColumn(QStringLiteral("dol_PL"), FieldType::Integer);
     ReportColumn& factor = data.addColumn(QStringLiteral("profit_factor"), FieldType::Double);
@@ -31,25 +30,42 @@ ReportDataSet rows(int n)
             factor.setReal(row, 2.0 / (i + 1));
         }
     }
+}
+
+ReportDataSet rows(int n)
+{
+    ReportDataSet data(QStringLiteral("cdsTest"));
+    fill(data, n);
     return data;
+}
+
+ReportResult result(int n)
+{
+    ReportResult r;
+    fill(r.add(QStringLiteral("cdsTest")), n);
+    return r;
 }
 
 ReportLayout layout(bool withSummary = true)
 {
     ReportLayout l;
-    l.title = QStringLiteral("Test Statement");
-    l.subtitle = QStringLiteral("Actual Business Organization");
-    l.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")},
-                  {QStringLiteral("Position:"), QStringLiteral("Sell")}};
-    l.columns = {
+    l.header.title = QStringLiteral("Test Statement");
+    l.header.subtitle = QStringLiteral("Actual Business Organization");
+    l.header.criteria = {{QStringLiteral("Symbol:"), QStringLiteral("ALL")},
+                         {QStringLiteral("Position:"), QStringLiteral("Sell")}};
+    TableSection table;
+    table.columns = {
         {QStringLiteral("grp_txt"), QStringLiteral("Day"), 2, Qt::AlignLeft, {}, NegRule::None, false},
         {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
          NegRule::UnderZero, false},
         {QStringLiteral("profit_factor"), QStringLiteral("Profit\nFactor"), 1, Qt::AlignRight,
          QStringLiteral("0.00"), NegRule::UnderOne, true}};
     if (withSummary) {
-        l.totals = {{QStringLiteral("Totals *"), false}, {QStringLiteral("($ 5)"), true}, {}};
-        l.notes = {QStringLiteral("* A note.")};
+        table.totals = {{QStringLiteral("dol_PL"), {QStringLiteral("($ 5)"), true}}};
+    }
+    l.sections.emplace_back(std::move(table));
+    if (withSummary) {
+        l.sections.emplace_back(NotesSection{{QStringLiteral("* A note.")}});
     }
     l.printedOn = QStringLiteral("Printed today");
     return l;
@@ -78,6 +94,8 @@ private slots:
     void pageCountIsExact_data();
     void pageCountIsExact();
     void dumpOfASmallReport();
+    void masterDetailSecondTableAndForm();
+    void groupBandsStayWithTheirRowsAndHeadingsRepeat();
     void pdfHasOnePagePerReportPage();
     void xlsxIsAValidWorkbook();
     void imagesAndDataWriters();
@@ -103,10 +121,11 @@ void BandRendererTest::pageCountIsExact()
     QFETCH(bool, summary);
     QFETCH(int, pages);
 
-    const int perPage = BandRenderer(rows(0), layout(summary), style()).rowsPerPage();
+    const ReportResult empty = result(0);
+    const int perPage = BandRenderer(empty, layout(summary), style()).rowsPerPage();
     QVERIFY(perPage > 10);
     const int n = pagesOfRows * perPage + extraRows;
-    const ReportDataSet data = rows(n);
+    const ReportResult data = result(n);
     const BandRenderer renderer(data, layout(summary), style());
     QCOMPARE(renderer.pageCount(), pages);
 
@@ -129,7 +148,7 @@ void BandRendererTest::pageCountIsExact()
 
 void BandRendererTest::dumpOfASmallReport()
 {
-    const ReportDataSet data = rows(3);
+    const ReportResult data = result(3);
     const BandRenderer renderer(data, layout(), style());
     QCOMPARE(
         BandRenderer::dump(renderer.page(0)),
@@ -140,14 +159,127 @@ void BandRendererTest::dumpOfASmallReport()
             "[Detail] Row 1 | $ 100 | N/A\n"
             "[Detail] Row 2 | ($ 100)! | 1.00\n"
             "[Detail] Row 3 | $ 300 | 0.67!\n"
-            "[Summary] Totals * | ($ 5)! | * A note.\n"
+            "[Summary] Totals * | ($ 5)!\n"
+            "[Notes] * A note.\n"
             "[PageFooter] Printed today | Test Statement | Page 1 of 1\n"));
+}
+
+void BandRendererTest::masterDetailSecondTableAndForm()
+{
+    // Trade types with their symbols (one type without any), profit centers in a table
+    // of their own, and a form over the last trade-type row.
+    ReportResult r;
+    ReportDataSet& types = r.add(QStringLiteral("cdsTypes"));
+    ReportColumn& code = types.addColumn(QStringLiteral("type_code"), FieldType::String);
+    ReportColumn& description = types.addColumn(QStringLiteral("description"), FieldType::String);
+    ReportColumn& symbol = types.addColumn(QStringLiteral("symbol_code"), FieldType::String);
+    const std::vector<std::tuple<const char*, const char*, const char*>> typeRows = {
+        {"FUT", "Futures", "ES"}, {"FUT", "Futures", "NQ"}, {"OPT", "Options", nullptr}};
+    for (const auto& [c, d, s] : typeRows) {
+        const std::size_t row = types.appendRow();
+        code.setText(row, QString::fromLatin1(c));
+        description.setText(row, QString::fromLatin1(d));
+        if (s) {
+            symbol.setText(row, QString::fromLatin1(s));
+        }
+    }
+    ReportDataSet& centers = r.add(QStringLiteral("cdsPC"));
+    ReportColumn& name = centers.addColumn(QStringLiteral("name"), FieldType::String);
+    for (const char* n : {"Scalp", "Swing"}) {
+        name.setText(centers.appendRow(), QString::fromLatin1(n));
+    }
+
+    ReportLayout l;
+    l.header.title = QStringLiteral("Listing");
+    TableSection t;
+    t.dataset = QStringLiteral("cdsTypes");
+    t.caption = QStringLiteral("Trade Types");
+    t.columns = {{QStringLiteral("symbol_code"), QStringLiteral("Symbol"), 1, Qt::AlignLeft}};
+    t.groupField = QStringLiteral("type_code");
+    t.groupColumns = {{QStringLiteral("type_code"), {}, 1, Qt::AlignLeft},
+                      {QStringLiteral("description"), {}, 3, Qt::AlignLeft}};
+    t.detailField = QStringLiteral("symbol_code");
+    l.sections.emplace_back(t);
+    TableSection pc;
+    pc.dataset = QStringLiteral("cdsPC");
+    pc.caption = QStringLiteral("Profit Centers");
+    pc.columns = {{QStringLiteral("name"), QStringLiteral("Name"), 1, Qt::AlignLeft}};
+    l.sections.emplace_back(pc);
+    FormSection f;
+    f.dataset = QStringLiteral("cdsTypes");
+    f.groups = {{QStringLiteral("Counts"),
+                 {FormItem::ofText(QStringLiteral("Symbols"), {QStringLiteral("2"), false}),
+                  FormItem(QStringLiteral("Last type"), QStringLiteral("type_code"))}}};
+    l.sections.emplace_back(f);
+
+    const BandRenderer renderer(r, l, style());
+    QCOMPARE(renderer.pageCount(), 1);
+    QCOMPARE(BandRenderer::dump(renderer.page(0)),
+             QStringLiteral("Page 1 of 1\n"
+                            "[PageHeader] Listing\n"
+                            "[Caption] Trade Types\n"
+                            "[ColumnHeader] Symbol\n"
+                            "[GroupHeader] FUT | Futures\n"
+                            "[Detail] ES\n"
+                            "[Detail] NQ\n"
+                            "[GroupHeader] OPT | Options\n"
+                            "[Caption] Profit Centers\n"
+                            "[ColumnHeader] Name\n"
+                            "[Detail] Scalp\n"
+                            "[Detail] Swing\n"
+                            "[Form] Counts | Symbols | 2 | Last type | OPT\n"
+                            "[PageFooter]  | Listing | Page 1 of 1\n"));
+
+    // A layout naming a field the dataset lacks is a programming error, said at once.
+    TableSection wrong;
+    wrong.dataset = QStringLiteral("cdsPC");
+    wrong.columns = {{QStringLiteral("nope"), QStringLiteral("Nope")}};
+    l.sections.emplace_back(wrong);
+    QVERIFY_THROWS_EXCEPTION(ReportDataError, BandRenderer(r, l, style()));
+}
+
+void BandRendererTest::groupBandsStayWithTheirRowsAndHeadingsRepeat()
+{
+    // 120 groups of three rows on portrait pages: a group band never ends a page, each
+    // page that continues the table starts with its headings, and every row prints once.
+    ReportResult r;
+    ReportDataSet& data = r.add(QStringLiteral("cdsGroups"));
+    ReportColumn& group = data.addColumn(QStringLiteral("grp"), FieldType::Integer);
+    ReportColumn& label = data.addColumn(QStringLiteral("label"), FieldType::String);
+    for (int i = 0; i < 360; ++i) {
+        const std::size_t row = data.appendRow();
+        group.setInteger(row, i / 3);
+        label.setText(row, QString::number(i));
+    }
+    ReportLayout l;
+    l.header.title = QStringLiteral("Groups");
+    l.page.orientation = QPageLayout::Portrait;
+    TableSection t;
+    t.columns = {{QStringLiteral("label"), QStringLiteral("Label"), 1, Qt::AlignLeft}};
+    t.groupField = QStringLiteral("grp");
+    t.groupColumns = {{QStringLiteral("grp"), {}, 1, Qt::AlignLeft, QStringLiteral("#0")}};
+    l.sections.emplace_back(t);
+    const BandRenderer renderer(r, l, style());
+    QVERIFY(renderer.pageCount() > 3);
+    QCOMPARE(renderer.page(0).paper, QSizeF(612, 792));
+    int seen = 0;
+    for (int p = 0; p < renderer.pageCount(); ++p) {
+        const LaidOutPage page = renderer.page(p);
+        QCOMPARE(page.bands[1].kind, BandKind::ColumnHeader);
+        QVERIFY(page.bands[page.bands.size() - 2].kind != BandKind::GroupHeader);
+        for (const PlacedBand& band : page.bands) {
+            if (band.kind == BandKind::Detail) {
+                QCOMPARE(band.texts.front().text, QString::number(seen++));
+            }
+        }
+    }
+    QCOMPARE(seen, 360);
 }
 
 void BandRendererTest::pdfHasOnePagePerReportPage()
 {
     QTemporaryDir dir;
-    const ReportDataSet data = rows(130);
+    const ReportResult data = result(130);
     const BandRenderer renderer(data, layout(), style());
     QVERIFY(renderer.pageCount() > 2);
     const QString path = dir.filePath("report.pdf");
@@ -166,7 +298,7 @@ void BandRendererTest::pdfHasOnePagePerReportPage()
 void BandRendererTest::xlsxIsAValidWorkbook()
 {
     QTemporaryDir dir;
-    const ReportDataSet data = rows(5);
+    const ReportResult data = result(5);
     const BandRenderer renderer(data, layout(), style());
     const QString path = dir.filePath("report.xlsx");
     exportXlsx(renderer, path);
@@ -190,7 +322,7 @@ void BandRendererTest::xlsxIsAValidWorkbook()
 void BandRendererTest::imagesAndDataWriters()
 {
     QTemporaryDir dir;
-    const ReportDataSet data = rows(130);
+    const ReportResult data = result(130);
     const BandRenderer renderer(data, layout(), style());
     // One page: the file as named; several: numbered beside it.
     QCOMPARE(exportImages(renderer, dir.filePath("one.png"), "PNG", {1, 1}),

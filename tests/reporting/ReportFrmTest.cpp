@@ -24,9 +24,10 @@ using olv::test::ScriptedPrompter;
 
 namespace {
 
-ReportDataSet rows(int n)
+ReportResult rows(int n)
 {
-    ReportDataSet data(QStringLiteral("cdsTest"));
+    ReportResult result;
+    ReportDataSet& data = result.add(QStringLiteral("cdsTest"));
     ReportColumn& day = data.addColumn(QStringLiteral("grp_txt"), FieldType::String);
     ReportColumn& dollars = data.addColumn(QStringLiteral("dol_PL"), FieldType::Integer);
     data.reserve(static_cast<std::size_t>(n));
@@ -35,17 +36,19 @@ ReportDataSet rows(int n)
         day.setText(row, QStringLiteral("Row %1").arg(i + 1));
         dollars.setInteger(row, i % 2 ? -50 : 100);
     }
-    return data;
+    return result;
 }
 
 ReportLayout layout()
 {
     ReportLayout l;
-    l.title = QStringLiteral("Test Statement");
-    l.columns = {
+    l.header.title = QStringLiteral("Test Statement");
+    TableSection table;
+    table.columns = {
         {QStringLiteral("grp_txt"), QStringLiteral("Day"), 2, Qt::AlignLeft, {}, NegRule::None, false},
         {QStringLiteral("dol_PL"), QStringLiteral("$ P/L"), 1, Qt::AlignRight, QStringLiteral("$"),
          NegRule::UnderZero, false}};
+    l.sections.emplace_back(std::move(table));
     return l;
 }
 
@@ -55,7 +58,7 @@ struct Viewer
     QTemporaryDir dir;
     std::optional<data::AppSettings> settings;
     ScriptedPrompter prompter;
-    ReportDataSet data;
+    ReportResult data;
     BandRenderer renderer;
     std::unique_ptr<TfrmReport> form;
 

@@ -10,8 +10,10 @@
 #include "data/MainDM.h"
 #include "reporting/ui/GraphFrm.h"
 #include "reporting/ui/ReportGroupByPg.h"
+#include "reporting/ui/ReportInputsPg.h"
 #include "reporting/ui/ReprtSearchByPg.h"
-#include "reports/ui/ReportIncStmt.h"
+#include "reports/ReportIncStmt.h"
+#include "support/SampleReport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestJournal.h"
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 
@@ -112,9 +115,15 @@ struct Driver
     }
 };
 
-std::unique_ptr<reports::ui::TReportIncStmt> makeReport(World& world, Driver& driver)
+const ReportDefinition& incomeStatement()
 {
-    auto report = TReportObj::CreateReport<reports::ui::TReportIncStmt>(*world.dm, world.prompter);
+    static const ReportDefinition income = reports::incomeStatementReport();
+    return income;
+}
+
+std::unique_ptr<TReportObj> makeReport(World& world, Driver& driver)
+{
+    auto report = TReportObj::Create(incomeStatement(), *world.dm, world.prompter);
     driver.attach(*report);
     return report;
 }
@@ -145,6 +154,7 @@ private slots:
     void symbolListFollowsTheTradeType();
     void searchPageBoxesMeanAllWhenCleared();
     void dateBoundsStartOnTodayWhenNeverSet();
+    void aReportsOwnPageIsBuiltFromItsInputs();
 };
 
 void ReportObjTest::wizardWalksPagesWithTheirButtons()
@@ -476,6 +486,42 @@ void ReportObjTest::dateBoundsStartOnTodayWhenNeverSet()
     QVERIFY(!criteria.start);
     QCOMPARE(criteria.stop, std::optional<QDate>(QDate(2020, 5, 1)));
     QCOMPARE(criteria.group, GroupBy::Trades);
+}
+
+// A report defined in the tests: its own page is made from its inputs, a required value
+// keeps the page, the report's leave step fills the computed value, and the run reads
+// what the page held.
+void ReportObjTest::aReportsOwnPageIsBuiltFromItsInputs()
+{
+    World world;
+    Driver driver;
+    QStringList seen;
+    driver.wizard = [&](TfrmReportWiz& w) {
+        click(w, "lpsBtnNext");
+        seen << child<QLabel>(w, "pnlPageTitle")->text();
+        QVERIFY(!child<QGroupBox>(w, "rgGroup")->isVisible());
+        click(w, "lpsBtnNext");
+        seen << child<QLabel>(w, "pnlPageTitle")->text();
+        click(w, "lpsBtnFinish"); // no minimum yet: refused
+        QVERIFY(w.isVisible());
+        auto* minimum = child<QLineEdit>(w, "edtMinimum");
+        QTest::keyClicks(minimum, "-25.5");
+        QCOMPARE(minimum->text(), QStringLiteral("25.5")); // no sign
+        click(w, "lpsBtnFinish");
+        seen << child<QLineEdit>(w, "edtDoubled")->text();
+    };
+    const reporting::ReportDefinition sample = test::sampleReport();
+    auto report = TReportObj::Create(sample, *world.dm, world.prompter);
+    driver.attach(*report);
+    QCOMPARE(report->Pages.size(), std::size_t(3));
+    QVERIFY(child<QLineEdit>(*report->InputsPage(2), "edtDoubled")->isReadOnly());
+    QCOMPARE(report->Run(), false);
+    QCOMPARE(seen, QStringList({"Trade Dates", "Minimum", QLocale().toString(51.0, 'f', 2)}));
+    QCOMPARE(world.prompter.messages(), QStringList{"Minimum Profit is required!"});
+    QCOMPARE(report->Inputs().amount("minimum"), Currency::parse("25.5"));
+    // Trades of 100 and 30 reach 25.50; the loss does not.
+    QCOMPARE(report->OutputData->at(u"num_trades").integer(0), 2);
+    QCOMPARE(report->OutputData->at(u"dol_PL").integer(0), 130);
 }
 
 QTEST_MAIN(ReportObjTest)

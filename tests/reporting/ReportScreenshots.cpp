@@ -8,7 +8,8 @@
 #include "data/AppSettings.h"
 #include "data/MainDM.h"
 #include "reporting/ui/GraphFrm.h"
-#include "reports/ui/ReportIncStmt.h"
+#include "reporting/ui/ReportObj.h"
+#include "reports/ReportIncStmt.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestJournal.h"
 
@@ -61,7 +62,8 @@ int main(int argc, char* argv[])
     test::ScriptedPrompter prompter;
 
     bool saved = true;
-    auto report = TReportObj::CreateReport<reports::ui::TReportIncStmt>(dm, prompter);
+    const reporting::ReportDefinition income = reports::incomeStatementReport();
+    auto report = TReportObj::Create(income, dm, prompter);
     report->SetDialogRunner([&](QDialog& dialog) {
         auto press = [&dialog](const char* name) {
             dialog.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();

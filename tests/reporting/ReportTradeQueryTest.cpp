@@ -1,7 +1,7 @@
 // The report trade query and the group-break walk: which trades a set of criteria
 // takes, how trades fall into groups, and what the common row fields hold.
 
-#include "reporting/ReportComputation.h"
+#include "reporting/TradeWalk.h"
 #include "support/TestJournal.h"
 
 #include <QTest>
@@ -13,10 +13,18 @@ using data::WorkArea;
 namespace {
 
 // The smallest report: the common fields and nothing else.
-class CommonOnly : public ReportComputation
+class CommonOnly : public TradeWalk
 {
 public:
-    CommonOnly() : ReportComputation({QStringLiteral("Test Report"), QStringLiteral("cdsTest")}) {}
+    CommonOnly() : TradeWalk(shape()) {}
+
+    static Shape shape()
+    {
+        Shape s;
+        s.title = QStringLiteral("Test Report");
+        s.dataSetName = QStringLiteral("cdsTest");
+        return s;
+    }
 
 protected:
     void defineFields(ReportDataSet&) override {}
@@ -33,11 +41,25 @@ QList<qint64> ids(const ReportTrades& trades)
     return out;
 }
 
+ReportDefinition commonOnly()
+{
+    ReportDefinition d;
+    d.name = QStringLiteral("test");
+    d.title = QStringLiteral("Test Report");
+    d.pages = {WizardPage::criteria(), WizardPage::period()};
+    d.datasets = {QStringLiteral("cdsTest")};
+    d.make = [] { return std::make_unique<CommonOnly>(); };
+    return d;
+}
+
 ReportResult runReport(const test::TestJournal& journal, const ReportCriteria& criteria)
 {
-    CommonOnly report;
+    static const ReportDefinition report = commonOnly();
     ReportProgress progress;
-    return report.run(journal.db(), criteria, progress, QLocale(QLocale::English, QLocale::UnitedStates));
+    ReportPipeline pipeline(report, journal.db(), criteria, {},
+                            QLocale(QLocale::English, QLocale::UnitedStates));
+    pipeline.runAll(progress);
+    return pipeline.takeResult();
 }
 
 QStringList column(const ReportDataSet& data, const char* name)

@@ -19,6 +19,15 @@ struct Trade
     int contracts = 1;
 };
 
+const ReportDefinition income = reports::incomeStatementReport();
+
+ReportResult run(const data::Database& db, const ReportCriteria& criteria, ReportProgress& progress)
+{
+    ReportPipeline pipeline(income, db, criteria, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+    pipeline.runAll(progress);
+    return pipeline.takeResult();
+}
+
 ReportResult incomeStatement(const std::vector<Trade>& trades, GroupBy group)
 {
     test::TestJournal j;
@@ -29,9 +38,8 @@ ReportResult incomeStatement(const std::vector<Trade>& trades, GroupBy group)
     }
     ReportCriteria criteria;
     criteria.group = group;
-    reports::ReportIncStmt report;
     ReportProgress progress;
-    return report.run(j.db(), criteria, progress, QLocale(QLocale::English, QLocale::UnitedStates));
+    return run(j.db(), criteria, progress);
 }
 
 // A column as text, empty for NULL; doubles to four decimals.
@@ -140,7 +148,6 @@ void ReportIncStmtTest::progressAndCancel()
     for (int day = 1; day <= 9; ++day) {
         j.trade(WorkArea::Actual, QStringLiteral("2005-03-0%1").arg(day), type, es);
     }
-    reports::ReportIncStmt report;
     QStringList statuses;
     ReportProgress progress(
         [&](const ProgressState& s) {
@@ -150,21 +157,21 @@ void ReportIncStmtTest::progressAndCancel()
             return true;
         },
         1);
-    QCOMPARE(report.run(j.db(), {}, progress).main().rowCount(), std::size_t(9));
+    QCOMPARE(run(j.db(), {}, progress).main().rowCount(), std::size_t(9));
     QCOMPARE(statuses, QStringList({"Building Query...", "Fetching Data...", "Summarizing Data...",
                                     "Calculating %'s ..."}));
 
     // Cancel while summarizing: the run ends with the report's cancel message.
     ReportProgress cancelling([](const ProgressState& s) { return !(s.stage == 2 && s.position == 3); }, 1);
     try {
-        report.run(j.db(), {}, cancelling);
+        run(j.db(), {}, cancelling);
         QFAIL("the run was not cancelled");
     } catch (const EProgressCanceled& canceled) {
         QCOMPARE(canceled.message(), QStringLiteral("Report Canceled"));
     }
-    // The object runs again from fresh totals.
+    // A new run starts from fresh totals.
     ReportProgress quiet;
-    QCOMPARE(values(report.run(j.db(), {}, quiet).main(), "cum_PL").last(), QStringLiteral("900"));
+    QCOMPARE(values(run(j.db(), {}, quiet).main(), "cum_PL").last(), QStringLiteral("900"));
 }
 
 QTEST_GUILESS_MAIN(ReportIncStmtTest)

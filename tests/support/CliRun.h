@@ -3,6 +3,7 @@
 // Runs one olvestra-cli command line in process and keeps what it printed.
 
 #include "cli/Cli.h"
+#include "reports/ReportCatalog.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,16 @@ inline CliRun runCli(const QStringList& arguments)
     QTextStream out(&result.out);
     QTextStream err(&result.err);
     result.code = cli::runCli(arguments, out, err);
+    return result;
+}
+
+/// The same with the reports of `catalog`.
+inline CliRun runCliWith(const QStringList& arguments, const reports::ReportCatalog& catalog)
+{
+    CliRun result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.code = cli::runCli(arguments, out, err, catalog);
     return result;
 }
 

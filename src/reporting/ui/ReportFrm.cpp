@@ -507,9 +507,9 @@ void TfrmReport::exportTo(const QString& chosen)
     } else if (suffix == QLatin1String("xlsx")) {
         exportXlsx(renderer, path);
     } else if (suffix == QLatin1String("csv")) {
-        writeDevice([&](QIODevice& device) { exportCsv(renderer.data(), device); });
+        writeDevice([&](QIODevice& device) { exportCsv(renderer.result().main(), device); });
     } else if (suffix == QLatin1String("json")) {
-        writeDevice([&](QIODevice& device) { exportJson(renderer.data(), device); });
+        writeDevice([&](QIODevice& device) { exportJson(renderer.result().main(), device); });
     } else if (suffix == QLatin1String("svg")) {
         exportSvg(renderer, path);
     } else {

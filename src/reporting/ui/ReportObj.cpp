@@ -2,6 +2,7 @@
 
 #include "GraphFrm.h"
 #include "ReportGroupByPg.h"
+#include "ReportInputsPg.h"
 #include "ReprtSearchByPg.h"
 #include "common/Prompter.h"
 #include "common/ui/LbSpeedButton.h"
@@ -16,15 +17,28 @@
 
 namespace olv::reporting::ui {
 
-TReportObj::TReportObj(data::TdmMain& dm, Prompter& prompter)
-    : m_dm(dm), m_prompter(prompter), m_runDialog([](QDialog& dialog) { return dialog.exec(); })
+TReportObj::TReportObj(const ReportDefinition& definition, data::TdmMain& dm, Prompter& prompter)
+    : m_definition(definition), m_dm(dm), m_prompter(prompter),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); })
 {
+}
+
+std::unique_ptr<TReportObj> TReportObj::Create(const ReportDefinition& definition, data::TdmMain& dm,
+                                               Prompter& prompter)
+{
+    auto report = std::make_unique<TReportObj>(definition, dm, prompter);
+    report->setup();
+    return report;
 }
 
 TReportObj::~TReportObj()
 {
-    // The wizard may still hold a page's panel; give it back before either goes.
+    // The wizard may still hold a page's panel; give it back before either goes. The
+    // viewer paints from the renderer; let it forget the renderer first.
     CancelWizard();
+    if (Viewer) {
+        Viewer->SetReport(nullptr);
+    }
 }
 
 void TReportObj::setup()
@@ -40,6 +54,7 @@ void TReportObj::setup()
     Wizard->OnNext = [this] { return NextPage(); };
     Wizard->OnBack = [this] { PriorPage(); };
     Wizard->OnCancel = [this] { CancelWizard(); };
+    Viewer->lpsBtnReRun->setVisible(m_definition.viewerReRun);
     SetupPages();
     // The graph window charts the rows of the last run, one field of the graph lists at a time.
     if (!GraphFields.isEmpty()) {
@@ -114,6 +129,32 @@ bool TReportObj::NextPage()
     bool result = false;
     try {
         if (CurrentPage && CurrentPage->ValidatePage()) {
+            if (m_definition.leavePage) {
+                // The report checks the page's values and works out what the later pages
+                // show (it may read the journal, so the progress window shows meanwhile).
+                for (const auto& page : Pages) {
+                    if (auto* inputs = dynamic_cast<TfrmReportInputsPg*>(page.second.get())) {
+                        inputs->Commit();
+                    }
+                }
+                const ReportCriteria criteria = Criteria();
+                ReportProgress progress(Progress->callback());
+                PageContext context{m_definition,      PageIndex, m_inputs, criteria,
+                                    m_dm.Connection(), progress,  QLocale()};
+                Progress->Reset();
+                try {
+                    m_definition.leavePage(context);
+                } catch (const ReportInputError& error) {
+                    Progress->hide();
+                    refreshInputPages();
+                    throw EPageInvalid(error.message());
+                } catch (...) {
+                    Progress->hide();
+                    throw;
+                }
+                Progress->hide();
+                refreshInputPages();
+            }
             if (!Wizard->LastPage()) {
                 CurrentPage->TakeBackPanel();
                 AdvancePage();
@@ -140,8 +181,21 @@ bool TReportObj::ShowWizard()
     return runDialog(*Wizard) != QDialog::Rejected;
 }
 
+void TReportObj::refreshInputPages()
+{
+    for (const auto& page : Pages) {
+        if (auto* inputs = dynamic_cast<TfrmReportInputsPg*>(page.second.get())) {
+            inputs->Refresh();
+        }
+    }
+}
+
 bool TReportObj::NoTrades()
 {
+    if (!m_definition.noDataMessage.isEmpty()) {
+        m_prompter.message(m_definition.noDataMessage, PromptIcon::Information, PromptButtons::Ok);
+        return false;
+    }
     return m_prompter.message(
                QStringLiteral("The report criteria that you have selected does not contain any "
                               "trades.\n\nWould you like to re-run the report wizard and select new "
@@ -184,43 +238,64 @@ void RunReportAction(TReportObj& report, Prompter& prompter)
 }
 
 // ---------------------------------------------------------------------------
+// The run, driven by the report's definition
 
-TComputedReport::TComputedReport(data::TdmMain& dm, Prompter& prompter,
-                                 std::unique_ptr<ReportComputation> computation, LayoutMaker layout)
-    : TReportObj(dm, prompter), m_computation(std::move(computation)), m_layout(std::move(layout))
+void TReportObj::SetupPages()
 {
-}
-
-TComputedReport::~TComputedReport()
-{
-    // The viewer paints from the renderer; let it forget the renderer first.
-    if (Viewer) {
-        Viewer->SetReport(nullptr);
+    GraphFields = m_definition.graphFields();
+    GraphCaptions = m_definition.graphCaptions();
+    SetWizardCaption(m_definition.wizardTitle());
+    for (const WizardPage& page : m_definition.pages) {
+        switch (page.kind) {
+        case WizardPage::Kind::Criteria: {
+            auto search = std::make_unique<TfrmReprtSearchByPg>(m_dm);
+            search->lblBusOrg->setText(m_dm.WorkArea() + QStringLiteral(" Business Organization"));
+            addPage(page.title, std::move(search));
+            break;
+        }
+        case WizardPage::Kind::Period: {
+            auto group = std::make_unique<TfrmReportGroupByPg>();
+            group->rgGroup->setVisible(page.groupChoice);
+            addPage(page.title, std::move(group));
+            break;
+        }
+        case WizardPage::Kind::Inputs:
+            addPage(page.title,
+                    std::make_unique<TfrmReportInputsPg>(m_dm, page.inputs, m_inputs, Style().negColor));
+            break;
+        }
     }
 }
 
-void TComputedReport::addCriteriaPages()
+TfrmReprtSearchByPg* TReportObj::SearchPage() const
 {
-    SetWizardCaption(m_computation->title());
-    auto search = std::make_unique<TfrmReprtSearchByPg>(m_dm);
-    search->lblBusOrg->setText(m_dm.WorkArea() + QStringLiteral(" Business Organization"));
-    addPage(QStringLiteral("Report Criteria"), std::move(search));
-    auto group = std::make_unique<TfrmReportGroupByPg>();
-    group->rgGroup->setVisible(m_computation->definition().offersGrouping);
-    addPage(QStringLiteral("Summary Time Period"), std::move(group));
+    for (const auto& page : Pages) {
+        if (auto* search = dynamic_cast<TfrmReprtSearchByPg*>(page.second.get())) {
+            return search;
+        }
+    }
+    return nullptr;
 }
 
-TfrmReprtSearchByPg* TComputedReport::SearchPage() const
+TfrmReportGroupByPg* TReportObj::GroupPage() const
 {
-    return Pages.empty() ? nullptr : dynamic_cast<TfrmReprtSearchByPg*>(Pages[0].second.get());
+    for (const auto& page : Pages) {
+        if (auto* group = dynamic_cast<TfrmReportGroupByPg*>(page.second.get())) {
+            return group;
+        }
+    }
+    return nullptr;
 }
 
-TfrmReportGroupByPg* TComputedReport::GroupPage() const
+TfrmReportInputsPg* TReportObj::InputsPage(int index) const
 {
-    return Pages.size() < 2 ? nullptr : dynamic_cast<TfrmReportGroupByPg*>(Pages[1].second.get());
+    if (index < 0 || index >= static_cast<int>(Pages.size())) {
+        return nullptr;
+    }
+    return dynamic_cast<TfrmReportInputsPg*>(Pages[static_cast<std::size_t>(index)].second.get());
 }
 
-ReportCriteria TComputedReport::Criteria() const
+ReportCriteria TReportObj::Criteria() const
 {
     ReportCriteria criteria;
     if (!m_dm.currentWorkArea()) {
@@ -236,62 +311,55 @@ ReportCriteria TComputedReport::Criteria() const
     return criteria;
 }
 
-ValueStyle TComputedReport::Style() const
+const ReportRun* TReportObj::LastRun() const
 {
-    ValueStyle style;
-    style.negFormat = m_dm.NegFormat == 1 ? 1 : 0;
-    style.negColor = m_dm.NegStatColor;
-    return style;
+    return m_pipeline ? &m_pipeline->run() : nullptr;
 }
 
-void TComputedReport::PrepareData()
+const ReportResult* TReportObj::Result() const
+{
+    return OutputData && m_pipeline ? &m_pipeline->run().result : nullptr;
+}
+
+ValueStyle TReportObj::Style() const
+{
+    return ValueStyle::of(m_dm.NegFormat, m_dm.NegStatColor);
+}
+
+void TReportObj::PrepareData()
 {
     Progress->show();
     Viewer->SetReport(nullptr);
     m_renderer.reset();
     OutputData = nullptr;
-    m_result.reset();
-    m_trades.reset();
+    m_pipeline.reset();
     m_progress = std::make_unique<ReportProgress>(Progress->callback());
 }
 
-bool TComputedReport::QueryTrades()
+bool TReportObj::QueryTrades()
 {
-    m_criteria = Criteria();
-    m_progress->setStage(1, QStringLiteral("Building Query..."), 100);
-    m_description = describeCriteria(m_dm.Connection(), m_criteria);
-    m_progress->setPosition(50);
-    m_progress->setStatus(QStringLiteral("Fetching Data..."));
-    m_trades = queryReportTrades(m_dm.Connection(), m_criteria, m_computation->definition().tradeColumns);
-    m_progress->setPosition(100);
-    return !m_trades->rows.empty();
+    m_pipeline = std::make_unique<ReportPipeline>(m_definition, m_dm.Connection(), Criteria(), m_inputs);
+    return m_pipeline->query(*m_progress);
 }
 
-void TComputedReport::BuildReport()
+void TReportObj::BuildReport()
 {
-    m_result = m_computation->compute(*m_trades, m_criteria, *m_description, *m_progress);
-    m_trades.reset(); // the rows are in the result now; the trades are not needed again
-    OutputData = &m_result->main();
+    m_pipeline->compute(*m_progress);
+    OutputData = &m_pipeline->run().result.main();
 }
 
-bool TComputedReport::ShowReport()
+bool TReportObj::ShowReport()
 {
     data::BusyScope busy(m_dm);
-    const ValueStyle style = Style();
-    const QString printedOn =
-        QStringLiteral("Printed ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     // Pages are laid out on demand, so "building" them is only counting them: the bar
     // goes straight to its end and the viewer opens on the first page.
     m_progress->setStage(4, QStringLiteral("Building Pages... "),
                          static_cast<std::int64_t>(OutputData->rowCount() / 36) + 2);
-    m_renderer = std::make_unique<BandRenderer>(
-        *OutputData,
-        m_layout(*OutputData, *m_description, m_computation->effectiveGroup(m_criteria), style, printedOn),
-        style);
+    m_renderer = m_pipeline->render(Style(), QDateTime::currentDateTime());
     m_progress->setStatus(QStringLiteral("Building Pages... %1").arg(m_renderer->pageCount()));
     Progress->hide();
     Viewer->SetReport(m_renderer.get());
-    Viewer->setWindowTitle(m_computation->title());
+    Viewer->setWindowTitle(m_definition.title);
     Viewer->PrepareShow();
     return runDialog(*Viewer) == QDialog::Accepted;
 }

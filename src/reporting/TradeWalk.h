@@ -2,6 +2,7 @@
 
 #include "ReportCriteria.h"
 #include "ReportDataSet.h"
+#include "ReportDefinition.h"
 #include "ReportProgress.h"
 #include "ReportTradeQuery.h"
 
@@ -16,7 +17,8 @@ namespace olv::reporting {
 /// The common part of every report that reads the report trade query: it runs the
 /// query, walks the trades group by group and starts each output row with the common
 /// fields, so that a report is a small subclass that says what one trade adds to its
-/// row (addTrade) and what a finished row computes (closeGroup).
+/// row (addTrade) and what a finished row computes (closeGroup). A report that reads
+/// the trades but makes its rows otherwise overrides compute and reads trades().
 ///
 /// The walk, for trades already in day-and-id order:
 ///
@@ -28,49 +30,32 @@ namespace olv::reporting {
 ///
 /// Each row's `num_traded` and `dol_PL` are the sums of its trades (`dol_PL` from whole
 /// dollars, halves to even) before the report's own addTrade sees the trade.
-/// A computation object may be run again; every run starts from fresh accumulators.
-class ReportComputation
+/// The grouping of a run comes from its request (individual trades where the report
+/// offers no choice).
+class TradeWalk : public ReportComputation
 {
 public:
-    enum class QueryVariant
-    {
-        Full,           ///< grouped by the chosen group choice
-        IndividualOnly, ///< always one row per trade, whatever the choice
-    };
-
-    struct Definition
+    struct Shape
     {
         QString title;       ///< the report's title, written to `title`
         QString dataSetName; ///< name of the main output dataset (e.g. "cdsIncStmt")
-        QueryVariant variant = QueryVariant::Full;
-        bool offersGrouping = true; ///< false: the group choice is hidden and individual trades apply
         QString individualLabel = QStringLiteral("Trade Date"); ///< `grp_by` of individual trades
         TradeColumns tradeColumns = TradeColumns::Basic; ///< All where the report reads costs or prices
     };
 
-    virtual ~ReportComputation() = default;
-    ReportComputation(const ReportComputation&) = delete;
-    ReportComputation& operator=(const ReportComputation&) = delete;
+    TradeWalk(const TradeWalk&) = delete;
+    TradeWalk& operator=(const TradeWalk&) = delete;
 
-    const Definition& definition() const { return m_definition; }
-    const QString& title() const { return m_definition.title; }
-    /// The grouping a run with these criteria uses (individual trades where the report
-    /// does not offer a choice).
-    GroupBy effectiveGroup(const ReportCriteria& criteria) const;
+    const Shape& shape() const { return m_shape; }
+    const QString& title() const { return m_shape.title; }
 
-    /// Queries the trades of the criteria and computes the report. A result whose main
-    /// dataset has no rows means that no trade matched. Throws DatabaseError, and
-    /// EProgressCanceled when the progress callback asks to stop.
-    ReportResult run(const data::Database& db, const ReportCriteria& criteria, ReportProgress& progress,
-                     const QLocale& locale = QLocale());
-    /// The computation over trades already queried (in day-and-id order), with their
-    /// criteria's description.
-    ReportResult compute(const ReportTrades& trades, const ReportCriteria& criteria,
-                         const CriteriaDescription& description, ReportProgress& progress,
-                         const QLocale& locale = QLocale());
+    /// Runs the report trade query of the request's criteria; false when no trade matched.
+    bool query(const ReportRequest& request, ReportProgress& progress) override;
+    /// Walks the queried trades (oldest day first, ids in order within a day).
+    ReportResult compute(const ReportRequest& request, ReportProgress& progress) override;
 
 protected:
-    explicit ReportComputation(Definition definition) : m_definition(std::move(definition)) {}
+    explicit TradeWalk(Shape shape) : m_shape(std::move(shape)) {}
 
     /// Adds the report's own fields to the main dataset, after the common ones.
     virtual void defineFields(ReportDataSet& main) = 0;
@@ -90,6 +75,8 @@ protected:
     /// the report's rows carry them.
     void addSummaryFields(ReportDataSet& main);
 
+    /// The trades the query read, during compute.
+    const ReportTrades& queried() const { return m_queried; }
     bool grouped() const { return m_group != GroupBy::Trades; }
     GroupBy group() const { return m_group; }
     const ReportTrades& trades() const { return *m_trades; }
@@ -102,7 +89,8 @@ private:
     void fillCommonFields(const ReportTrade& trade, std::size_t row);
     void addTradeCommon(const ReportTrade& trade, std::size_t row);
 
-    Definition m_definition;
+    Shape m_shape;
+    ReportTrades m_queried;
     GroupBy m_group = GroupBy::Trades;
     const ReportTrades* m_trades = nullptr;
     const CriteriaDescription* m_description = nullptr;

@@ -1,4 +1,4 @@
-#include "ReportComputation.h"
+#include "TradeWalk.h"
 
 #include <array>
 
@@ -24,38 +24,24 @@ std::array<const QString*, 13> critValues(const CriteriaDescription& d)
 
 } // namespace
 
-GroupBy ReportComputation::effectiveGroup(const ReportCriteria& criteria) const
+bool TradeWalk::query(const ReportRequest& request, ReportProgress&)
 {
-    if (!m_definition.offersGrouping || m_definition.variant == QueryVariant::IndividualOnly) {
-        return GroupBy::Trades;
-    }
-    return criteria.group;
+    m_queried = queryReportTrades(*request.db, request.criteria, m_shape.tradeColumns);
+    return !m_queried.rows.empty();
 }
 
-ReportResult ReportComputation::run(const data::Database& db, const ReportCriteria& criteria,
-                                    ReportProgress& progress, const QLocale& locale)
+ReportResult TradeWalk::compute(const ReportRequest& request, ReportProgress& progress)
 {
-    progress.setStage(1, QStringLiteral("Building Query..."), 100);
-    const CriteriaDescription description = describeCriteria(db, criteria, locale);
-    progress.setPosition(50);
-    progress.setStatus(QStringLiteral("Fetching Data..."));
-    const ReportTrades trades = queryReportTrades(db, criteria, m_definition.tradeColumns);
-    progress.setPosition(100);
-    return compute(trades, criteria, description, progress, locale);
-}
-
-ReportResult ReportComputation::compute(const ReportTrades& trades, const ReportCriteria& criteria,
-                                        const CriteriaDescription& description, ReportProgress& progress,
-                                        const QLocale& locale)
-{
-    m_group = effectiveGroup(criteria);
-    GroupKeys keys(m_group, locale, m_definition.individualLabel);
+    const ReportTrades& trades = m_queried;
+    const CriteriaDescription& description = request.description;
+    m_group = request.group;
+    GroupKeys keys(m_group, request.locale, m_shape.individualLabel);
     m_trades = &trades;
     m_description = &description;
     m_keys = &keys;
 
     ReportResult result;
-    ReportDataSet& main = result.add(m_definition.dataSetName);
+    ReportDataSet& main = result.add(m_shape.dataSetName);
     defineCommonFields(main);
     defineFields(main);
     defineDataSets(result);
@@ -63,7 +49,7 @@ ReportResult ReportComputation::compute(const ReportTrades& trades, const Report
     m_allSymbols = grouped() && description.crit_symbol == all;
     m_allPositions = grouped() && description.crit_position == all;
     // The title, the kind of grouping and the criteria texts are the same on every row.
-    m_common.title->setConstantText(m_definition.title);
+    m_common.title->setConstantText(m_shape.title);
     m_common.grp_by->setConstantText(keys.grpBy());
     const auto texts = critValues(description);
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -71,7 +57,7 @@ ReportResult ReportComputation::compute(const ReportTrades& trades, const Report
     }
     if (m_common.crit_summary_title) {
         m_common.crit_summary_title->setConstantText(description.summary_by + QLatin1Char(' ') +
-                                                     m_definition.title);
+                                                     m_shape.title);
         m_common.crit_summary_desc->setConstantText(description.summary_by +
                                                     QStringLiteral(" Summary Time Period"));
     }
@@ -109,16 +95,17 @@ ReportResult ReportComputation::compute(const ReportTrades& trades, const Report
     m_trades = nullptr;
     m_description = nullptr;
     m_keys = nullptr;
+    m_queried = {}; // the rows are in the result now; the trades are not needed again
     return result;
 }
 
-void ReportComputation::addSummaryFields(ReportDataSet& main)
+void TradeWalk::addSummaryFields(ReportDataSet& main)
 {
     m_common.crit_summary_title = &main.addColumn(QStringLiteral("crit_summary_title"), FieldType::String);
     m_common.crit_summary_desc = &main.addColumn(QStringLiteral("crit_summary_desc"), FieldType::String);
 }
 
-void ReportComputation::defineCommonFields(ReportDataSet& main)
+void TradeWalk::defineCommonFields(ReportDataSet& main)
 {
     m_common = {};
     m_common.title = &main.addColumn(QStringLiteral("title"), FieldType::String);
@@ -135,7 +122,7 @@ void ReportComputation::defineCommonFields(ReportDataSet& main)
     m_common.dol_PL = &main.addColumn(QStringLiteral("dol_PL"), FieldType::Integer);
 }
 
-void ReportComputation::fillCommonFields(const ReportTrade& trade, std::size_t row)
+void TradeWalk::fillCommonFields(const ReportTrade& trade, std::size_t row)
 {
     m_common.grp_txt->setText(row, m_keys->text(trade));
     m_common.grp_val->setInteger(row, m_keys->value(trade));
@@ -149,7 +136,7 @@ void ReportComputation::fillCommonFields(const ReportTrade& trade, std::size_t r
     m_rowDollars = 0;
 }
 
-void ReportComputation::addTradeCommon(const ReportTrade& trade, std::size_t row)
+void TradeWalk::addTradeCommon(const ReportTrade& trade, std::size_t row)
 {
     m_rowNumTraded += trade.trade_num;
     m_rowDollars += trade.dollars();
