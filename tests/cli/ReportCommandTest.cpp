@@ -195,8 +195,9 @@ void ReportCommandTest::listShowsEveryReportWithItsOptions()
 void ReportCommandTest::aReportDefinedInTheTestsRuns()
 {
     const auto runSample = [this](const QStringList& extra) {
-        return test::runCliWith(QStringList{"report", "sample", "--db", m_db, "--work-area", "Actual"} + extra,
-                            test::catalogWithSample());
+        return test::runCliWith(QStringList{"report", "sample", "--db", m_db, "--work-area", "Actual"} +
+                                    extra,
+                                test::catalogWithSample());
     };
     const Run list = test::runCliWith({"report", "--list"}, test::catalogWithSample());
     QVERIFY2(list.out.contains("sample\tSample Report\n    criteria:"), qPrintable(list.out));
