@@ -4,6 +4,7 @@
 // individual-trades report with its page count, and the CSV export of its rows.
 // Prints each time and the resident memory.
 
+#include "BenchJournal.h"
 #include "BenchSupport.h"
 #include "data/AppSettings.h"
 #include "data/Database.h"
@@ -46,37 +47,7 @@ int main(int argc, char* argv[])
     AppSettings settings(AppPaths::forDatabase(path).settings);
 
     auto start = Clock::now();
-    {
-        Database db(path, settings.databasePassword(), Database::Mode::CreateNew);
-        createSchema(db);
-        Transaction tx(db);
-        const RowId type =
-            insertTradeType(db, {0, QStringLiteral("Index"), {}, statusActive, false, WorkAreaFlags::all()});
-        SymbolRow es;
-        es.trade_type_id = type;
-        es.symbol_code = QStringLiteral("ES");
-        es.flags = WorkAreaFlags::all();
-        const RowId symbol = insertSymbol(db, es);
-        Statement insert(
-            db, "INSERT INTO trade (work_area, trade_type_id, symbol_id, trade_dt, trade_position, "
-                "expire_month, expire_year, trade_num, entry_price, exit_price, commision, slippage, "
-                "margin, profit, capital, percent_capital, comment, status, locked) VALUES "
-                "(?, ?, ?, ?, ?, 3, 2026, ?, 10002500, 10027500, 90000, 500000, 70000000, ?, "
-                "200000000, 1.205, '', 'ACTIVE', 0)");
-        // Days are spread over seven years out of order (entered late, imported), so the
-        // report has to sort; nine in ten trades are in the measured work area.
-        for (long i = 0; i < trades + trades / 9; ++i) {
-            const int day = static_cast<int>(i * 7919 % 2600);
-            const QString when =
-                QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:30:00");
-            insert.bind(1, i < trades ? "Actual" : "Practice").bind(2, type).bind(3, symbol).bind(4, when);
-            insert.bind(5, (i % 2) ? "Sell" : "Buy").bind(6, static_cast<int>(1 + i % 4));
-            insert.bind(7, static_cast<std::int64_t>((i % 7 < 4 ? 1 : -1) * (125000 + (i % 13) * 62500)));
-            insert.execute();
-            insert.reset();
-        }
-        tx.commit();
-    }
+    bench::fillJournal(path, settings.databasePassword(), trades);
     std::printf("filled %ld trades (+%ld in another work area) in %.2f s\n", trades, trades / 9,
                 secondsSince(start));
 
