@@ -15,7 +15,16 @@ int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextSt
     const trades::SymbolImportSummary summary = trades::importSymbolsCsv(db, reader);
     out << "imported symbols from " << file << ": " << summary.symbolsAdded << " added, "
         << summary.symbolsUpdated << " updated; " << summary.tradeTypesCreated << " trade types created, "
-        << summary.tradeTypesWidened << " offered in more work areas\n";
+        << summary.tradeTypesWidened << " offered in more work areas";
+    if (summary.symbolsKnown > 0) {
+        out << "; " << summary.symbolsKnown << " the journal has already, left as they are";
+    }
+    out << "\n";
+    if (!summary.ticksRounded.isEmpty()) {
+        err << "olvestra-cli import-symbols: the tick of " << summary.ticksRounded.join(QLatin1String(", "))
+            << " has more than four decimals; their slippage is one tick rounded to four decimals, to be set "
+               "in Symbols\n";
+    }
     return ExitOk;
 }
 

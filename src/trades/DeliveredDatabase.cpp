@@ -1,5 +1,6 @@
 #include "DeliveredDatabase.h"
 
+#include "ContractList.h"
 #include "TradeRules.h"
 #include "data/Database.h"
 #include "data/ReferenceTables.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 namespace olv::trades {
@@ -43,42 +43,47 @@ private:
     std::uint64_t m_state;
 };
 
+// How the sample trader trades the contracts of the sample journal; their terms come
+// from the reference contract list.
 struct SampleContract
 {
     const char* code;
-    const char* name;
-    const char* type;
-    const char* valuation;
-    const char* tick;
-    const char* quotedIn;
-    const char* margin;
     const char* startPrice;
     int weight;       // how often the sample trader trades it
     int typicalTicks; // size of an ordinary move
     bool quarterly;   // expiries in Mar, Jun, Sep, Dec
 };
 
-// Real contract terms; the margins are plausible round figures for samples.
 constexpr std::array<SampleContract, 10> contracts = {{
-    {"ES", "E-mini S&P 500", "Equity Index", "50", "0.25", "index points", "12000", "5850", 34, 14, true},
-    {"NQ", "E-mini Nasdaq-100", "Equity Index", "20", "0.25", "index points", "18000", "20400", 18, 40, true},
-    {"YM", "E-mini Dow ($5)", "Equity Index", "5", "1", "index points", "9000", "42500", 6, 30, true},
-    {"RTY", "E-mini Russell 2000", "Equity Index", "50", "0.1", "index points", "7000", "2210", 6, 30, true},
-    {"CL", "Crude Oil (WTI)", "Energy", "1000", "0.01", "US dollars per barrel", "6000", "71.50", 14, 22,
-     false},
-    {"NG", "Natural Gas (Henry Hub)", "Energy", "10000", "0.001", "US dollars per MMBtu", "4000", "3.150", 4,
-     20, false},
-    {"GC", "Gold", "Metals", "100", "0.1", "US dollars per troy ounce", "10000", "2650", 10, 30, false},
-    {"SI", "Silver", "Metals", "5000", "0.005", "US dollars per troy ounce", "16000", "30.500", 3, 12, false},
-    {"ZC", "Corn", "Grains", "50", "0.25", "US cents per bushel", "1500", "452.25", 3, 10, false},
-    {"ZS", "Soybeans", "Grains", "50", "0.25", "US cents per bushel", "2500", "1012.50", 2, 12, false},
+    {"ES", "5850", 34, 14, true},
+    {"NQ", "20400", 18, 40, true},
+    {"YM", "42500", 6, 30, true},
+    {"RTY", "2210", 6, 30, true},
+    {"CL", "71.50", 14, 22, false},
+    {"NG", "3.150", 4, 20, false},
+    {"GC", "2650", 10, 30, false},
+    {"SI", "30.500", 3, 12, false},
+    {"ZC", "452.25", 3, 10, false},
+    {"ZS", "1012.50", 2, 12, false},
 }};
 
-constexpr std::array<std::pair<const char*, const char*>, 4> tradeTypes = {{
-    {"Equity Index", "Stock index futures: S&P 500, Nasdaq-100, Dow and Russell 2000."},
-    {"Energy", "Crude oil and natural gas futures."},
-    {"Metals", "Gold and silver futures."},
-    {"Grains", "Corn and soybean futures."},
+// The trade types of the reference contracts; those of the sample journal are locked.
+struct SampleType
+{
+    const char* code;
+    const char* description;
+    bool sample;
+};
+
+constexpr std::array<SampleType, 7> tradeTypes = {{
+    {"Equity Index",
+     "Stock index futures: S&P 500, Nasdaq-100, Dow and Russell 2000, and their micro contracts.", true},
+    {"Energy", "Crude oil and natural gas futures.", true},
+    {"Metals", "Gold, silver and copper futures.", true},
+    {"Grains", "Corn, soybean and wheat futures.", true},
+    {"Interest Rates", "Treasury bond and note futures.", false},
+    {"Currencies", "Euro and Japanese yen futures.", false},
+    {"Livestock", "Live cattle and lean hog futures.", false},
 }};
 
 constexpr std::array<std::pair<const char*, const char*>, 4> profitCenters = {{
@@ -117,9 +122,16 @@ Currency amount(const char* text)
     return *Currency::parse(text);
 }
 
-void insertJournal(const Database& db, const Journal& journal, const std::vector<RowId>& symbolIds,
-                   const std::vector<RowId>& symbolTypes, const std::vector<RowId>& centerIds,
-                   Currency rtCommission)
+// A contract of the sample journal in the journal's tables.
+struct SampleSymbol
+{
+    RowId symbolId = 0;
+    RowId typeId = 0;
+    const ContractSpec* terms = nullptr;
+};
+
+void insertJournal(const Database& db, const Journal& journal, const std::vector<SampleSymbol>& symbols,
+                   const std::vector<RowId>& centerIds, Currency rtCommission)
 {
     Sequence random(journal.start);
 
@@ -168,7 +180,8 @@ void insertJournal(const Database& db, const Journal& journal, const std::vector
             ++index;
         }
         const SampleContract& c = contracts[index];
-        const Currency tick = amount(c.tick);
+        const ContractSpec& terms = *symbols[index].terms;
+        const Currency tick = terms.slippage;
 
         // The market wanders a little between trades.
         level[index] += tick.times(random.between(-3 * c.typicalTicks, 3 * c.typicalTicks));
@@ -178,8 +191,8 @@ void insertJournal(const Database& db, const Journal& journal, const std::vector
 
         TradeRow trade;
         trade.work_area = journal.area;
-        trade.trade_type_id = symbolTypes[index];
-        trade.symbol_id = symbolIds[index];
+        trade.trade_type_id = symbols[index].typeId;
+        trade.symbol_id = symbols[index].symbolId;
         trade.trade_dt = at;
         trade.trade_position = random.chance(55) ? positionBuy : positionSell;
         const int contractsTraded = random.chance(60) ? 1 : random.between(2, 4);
@@ -221,7 +234,7 @@ void insertJournal(const Database& db, const Journal& journal, const std::vector
         TradeFigures figures;
         bool recalc = true;
         CalcTrade({contractsTraded, *trade.entry_price, *trade.exit_price, capital, isShort,
-                   SymbolSpec{amount(c.valuation), tick, amount(c.margin)}, rtCommission},
+                   SymbolSpec{terms.valuation, tick, terms.initialMargin}, rtCommission},
                   figures, recalc);
         trade.commision = figures.commision;
         trade.slippage = figures.slippage;
@@ -254,27 +267,24 @@ void writeContent(const Database& db, bool empty)
     preference.report_limit = 100;
 
     if (!empty) {
-        std::map<QString, RowId> typeIds;
-        for (const auto& [code, description] : tradeTypes) {
-            typeIds[QString::fromUtf8(code)] =
-                insertTradeType(db, {0, QString::fromUtf8(code), QString::fromUtf8(description), statusActive,
-                                     true, WorkAreaFlags::all()});
+        for (const SampleType& type : tradeTypes) {
+            insertTradeType(db, {0, QString::fromUtf8(type.code), QString::fromUtf8(type.description),
+                                 statusActive, type.sample, WorkAreaFlags::all()});
         }
-        std::vector<RowId> symbolIds;
-        std::vector<RowId> symbolTypes;
-        for (const auto& c : contracts) {
-            SymbolRow symbol;
-            symbol.trade_type_id = typeIds.at(QString::fromUtf8(c.type));
-            symbol.symbol_code = QString::fromUtf8(c.code);
-            symbol.symbol = QString::fromUtf8(c.name);
-            symbol.valuation = amount(c.valuation);
-            symbol.initial_margin = amount(c.margin);
-            symbol.slippage = amount(c.tick); // one tick: a sensible expectation for a stop
-            symbol.quoted_in = QString::fromUtf8(c.quotedIn);
-            symbol.locked = true;
-            symbol.flags = WorkAreaFlags::all();
-            symbolIds.push_back(insertSymbol(db, symbol));
-            symbolTypes.push_back(*symbol.trade_type_id);
+        // Every contract of the reference list, so that platform imports find their
+        // symbols; those of the sample journal are locked sample rows.
+        ContractSymbolWriter writer(db);
+        std::vector<SampleSymbol> symbols(contracts.size());
+        for (const ContractSpec& contract : referenceContracts()) {
+            const auto sample =
+                std::find_if(contracts.begin(), contracts.end(),
+                             [&](const SampleContract& c) { return contract.root == QLatin1String(c.code); });
+            const bool isSample = sample != contracts.end();
+            const SymbolRow added = writer.add(contract, WorkAreaFlags::all(), isSample);
+            if (isSample) {
+                symbols[static_cast<std::size_t>(sample - contracts.begin())] = {
+                    added.symbol_id, *added.trade_type_id, &contract};
+            }
         }
         std::vector<RowId> centerIds;
         for (const auto& [name, description] : profitCenters) {
@@ -283,8 +293,8 @@ void writeContent(const Database& db, bool empty)
                                         statusActive, true, WorkAreaFlags::all()}));
         }
         for (std::size_t area = 0; area < 4; ++area) {
-            preference.type_id[area] = symbolTypes.front();
-            preference.symbol_id[area] = symbolIds.front();
+            preference.type_id[area] = symbols.front().typeId;
+            preference.symbol_id[area] = symbols.front().symbolId;
             preference.symbol_mo[area] = 3;
             preference.symbol_yr[area] = 2027;
         }
@@ -295,7 +305,7 @@ void writeContent(const Database& db, bool empty)
             {WorkArea::PriorTrades, QDate(2023, 1, 3), QDate(2024, 12, 31), 60, "20000", 0xB0B},
         }};
         for (const Journal& journal : journals) {
-            insertJournal(db, journal, symbolIds, symbolTypes, centerIds, commission);
+            insertJournal(db, journal, symbols, centerIds, commission);
         }
     }
     insertPreference(db, preference);

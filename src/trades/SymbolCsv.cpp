@@ -1,10 +1,12 @@
 #include "SymbolCsv.h"
 
+#include "ContractList.h"
 #include "TradeCsv.h"
 #include "data/Database.h"
 #include "data/ReferenceTables.h"
 #include "data/global.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -122,6 +124,37 @@ private:
     const QString& m_source;
 };
 
+SymbolImportSummary importContractList(const data::Database& db, CsvReader& reader)
+{
+    const CsvRecord header = reader.record();
+    const std::vector<ContractSpec> contracts = readContractRows(reader, header);
+    data::Transaction transaction(db);
+    std::vector<QString> known;
+    for (const data::SymbolRow& symbol : data::loadSymbols(db)) {
+        if (symbol.status == data::statusActive) {
+            known.push_back(data::MatchKey(symbol.symbol_code));
+        }
+    }
+    ContractSymbolWriter writer(db);
+    SymbolImportSummary summary;
+    for (const ContractSpec& contract : contracts) {
+        const QString key = data::MatchKey(contract.root);
+        if (std::find(known.begin(), known.end(), key) != known.end()) {
+            ++summary.symbolsKnown;
+            continue;
+        }
+        writer.add(contract, data::WorkAreaFlags::all());
+        known.push_back(key);
+        ++summary.symbolsAdded;
+        if (!contract.tickFits) {
+            summary.ticksRounded << contract.root;
+        }
+    }
+    summary.tradeTypesCreated = writer.tradeTypesCreated();
+    transaction.commit();
+    return summary;
+}
+
 } // namespace
 
 SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader)
@@ -129,6 +162,9 @@ SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader
     const QString& source = reader.source();
     if (!reader.next()) {
         throw CsvError(source, 1, 0, QStringLiteral("the file is empty; it needs a header row"));
+    }
+    if (isContractListHeader(reader.record())) {
+        return importContractList(db, reader);
     }
     const CsvColumns columns = columnsOf(reader.record(), symbolCsvColumns, source);
     columns.require(symbolCsvColumns);

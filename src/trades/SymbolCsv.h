@@ -2,6 +2,8 @@
 
 #include "common/Csv.h"
 
+#include <QStringList>
+
 #include <array>
 #include <string_view>
 
@@ -23,6 +25,8 @@ struct SymbolImportSummary
     int tradeTypesWidened = 0; ///< existing types now offered in more work areas
     int symbolsAdded = 0;
     int symbolsUpdated = 0;
+    int symbolsKnown = 0;     ///< contracts of a contract list that the journal has already
+    QStringList ticksRounded; ///< roots whose tick has more than four decimals (see ContractSpec)
 };
 
 /// Adds or updates the symbols of a symbols file (header row first) in one
@@ -40,6 +44,12 @@ struct SymbolImportSummary
 /// valuation and initial_margin must be greater than zero, slippage zero or more, the
 /// flags 0 or 1. Throws CsvError naming source, line and column for bad input,
 /// CsvIoError when the file cannot be read and DatabaseError when writing fails.
+///
+/// A file in the form of the reference contract list (see isContractListHeader) is
+/// read as such: each root that no active symbol has yet is added with the list's
+/// terms (one tick of slippage, the sample margin), offered in every work area, its
+/// trade type found or created by the list's trade_type; symbols the journal has are
+/// left as the trader keeps them.
 SymbolImportSummary importSymbolsCsv(const data::Database& db, CsvReader& reader);
 
 } // namespace olv::trades

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/StatsLocatorRows.h"
 #include "support/CliRun.h"
+#include "trades/ContractList.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ class CreateCommandTest : public QObject
 private slots:
     void writesTheDeliveredJournal();
     void writesAnEmptyDatabase();
+    void knowsEveryReferenceContract();
     void refusesToOverwriteAndBadUsage();
 
 private:
@@ -85,6 +87,50 @@ void CreateCommandTest::writesAnEmptyDatabase()
     QCOMPARE(scalar(db, "SELECT count(*) FROM symbol"), 0);
     QCOMPARE(scalar(db, "SELECT count(*) FROM preference"), 1);
     QVERIFY(scalar(db, "SELECT count(*) FROM stats_locator") > 0);
+}
+
+void CreateCommandTest::knowsEveryReferenceContract()
+{
+    // The delivered journal has a symbol for every root of the contract list, micro
+    // contracts included; those of the sample journal are its locked sample rows.
+    const QString path = m_dir.filePath("contracts.db");
+    QCOMPARE(run({"create", "--db", path}).code, 0);
+    {
+        data::Database db(path, data::AppSettings(m_dir.filePath("contracts.ini")).databasePassword());
+        QCOMPARE(int(trades::referenceContracts().size()), 24);
+        const QStringList sampleRoots = {"ES", "NQ", "YM", "RTY", "CL", "NG", "GC", "SI", "ZC", "ZS"};
+        for (const trades::ContractSpec& contract : trades::referenceContracts()) {
+            data::Statement s(
+                db, "SELECT s.valuation, s.locked, t.type_code, s.actual + s.practice + s.hypothetical + "
+                    "s.prior_trades FROM symbol s JOIN trade_type t ON t.trade_type_id = s.trade_type_id "
+                    "WHERE s.symbol_code = ? AND s.status = 'ACTIVE'");
+            s.bind(1, contract.root);
+            QVERIFY2(s.step(), qPrintable(contract.root));
+            QCOMPARE(s.getCurrency(0), contract.valuation);
+            QCOMPARE(s.getBool(1), sampleRoots.contains(contract.root));
+            QCOMPARE(s.getText(2), contract.tradeType);
+            QCOMPARE(s.getInt(3), 4);
+        }
+    }
+
+    // import-symbols reads the contract list: what a journal lacks is added, what it has
+    // is left as the trader keeps it.
+    const QString empty = m_dir.filePath("bare.db");
+    QCOMPARE(run({"create", "--db", empty, "--empty"}).code, 0);
+    const QString list = QStringLiteral(OLVESTRA_CONTRACTS_CSV);
+    const Run first = run({"import-symbols", "--db", empty, list});
+    QCOMPARE(first.code, 0);
+    QVERIFY2(first.out.contains(": 24 added, 0 updated; 7 trade types created"), qPrintable(first.out));
+    QCOMPARE(first.err,
+             QStringLiteral("olvestra-cli import-symbols: the tick of ZB, ZN, 6E, 6J has more than four "
+                            "decimals; their slippage is one tick rounded to four decimals, to be set "
+                            "in Symbols\n"));
+    const Run again = run({"import-symbols", "--db", path, list});
+    QCOMPARE(again.code, 0);
+    QVERIFY2(
+        again.out.contains(": 0 added, 0 updated; 0 trade types created, 0 offered in more work areas; 24 "
+                           "the journal has already"),
+        qPrintable(again.out));
 }
 
 void CreateCommandTest::refusesToOverwriteAndBadUsage()
