@@ -10,6 +10,8 @@
 
 #include "BenchSupport.h"
 #include "cli/Cli.h"
+#include "data/AppSettings.h"
+#include "data/Database.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -109,6 +111,12 @@ int main(int argc, char* argv[])
     if (!runCommand({"create", "--db", db, "--empty"}) ||
         !runCommand({"import-symbols", "--db", db, symbols})) {
         return 1;
+    }
+    {
+        // The file leaves commissions empty: they come from the round-turn commission.
+        const olv::data::Database journal(
+            db, olv::data::AppSettings(dir.filePath("bench.ini")).databasePassword());
+        journal.executeScript("UPDATE preference SET rt_commision = 45000");
     }
     report("journal made", 0);
 

@@ -366,13 +366,18 @@ const data::TradeRow& TradeCsvParser::parse(const CsvRecord& record)
     const std::optional<Currency> margin = d.amount(Margin);
     const std::optional<Currency> profit = d.amount(Profit);
     const std::optional<double> percent = d.share(PercentCapital);
-    // A given commission must pass the rule the window applies before it stores one the
-    // trader typed; a computed one is whatever the preference makes it.
-    d.rule(Commision, [&] {
-        if (commision) {
-            ValidateCommisionBeforePost(commision, true, false);
-        }
-    });
+    // A given commission is taken as the file has it, zero included: an export writes
+    // the zero of a trade imported from a simulation account, and must read back.
+    if (commision && commision->isNegative()) {
+        d.fail(Commision, commisionLabel + QStringLiteral(" must be greater than or equal to zero!"));
+    }
+    // A computed one comes from the preference; an empty one would silently make it 0.
+    if (!commision && d.rtCommission.isZero()) {
+        d.fail(Commision,
+               QStringLiteral("no commission is given and the round-turn commission of the preferences "
+                              "is empty, which would make it 0; give it in the commision column (0 for "
+                              "none) or set the round-turn commission in Preferences"));
+    }
     d.rule(Slippage, [&] { ValidateSlippage(slippage, true); });
 
     if (commision && slippage && margin && profit && percent) {

@@ -44,7 +44,10 @@ inline constexpr std::array<std::string_view, 20> tradeCsvColumns = {
 /// missing or the field empty, from the symbol's contract terms and the preference's
 /// round-turn commission, as the trade window does for a new trade. A given commission
 /// enters the computed profit like a commission typed into the window; a given profit
-/// with an empty share of capital gets the share of that profit.
+/// with an empty share of capital gets the share of that profit. A given commission may
+/// be zero (an export holds the zero commissions of simulated trades and must read
+/// back); an empty one is refused while the preference's round-turn commission is
+/// empty, rather than computed as 0.
 ///
 /// Every fault throws CsvError naming the source, the record's line and the column by
 /// its header name, e.g. "trades.csv, line 7, column symbol: unknown symbol 'XYZ' for

@@ -158,6 +158,7 @@ private slots:
     void badInputIsRefusedAndChangesNothing_data();
     void badInputIsRefusedAndChangesNothing();
     void computesMissingFiguresAndKeepsGivenOnes();
+    void noCommissionFromAnEmptyPreference();
     void quotedFieldsAndByteOrderMarkReadBack();
     void importSymbolsUpdatesByCode();
 };
@@ -171,11 +172,15 @@ void TradeCsvCommandsTest::exportImportExportGivesTheSameFile()
     const QString sample = dir.filePath("sample.db");
     QCOMPARE(run({"create", "--db", sample}).code, 0);
     const QString fileA = dir.filePath("a.csv");
-    QCOMPARE(run({"export-trades", "--db", sample, "--work-area", "Actual", "-o", fileA}).code, 0);
     {
         data::Database db(sample, data::AppSettings(dir.filePath("sample.ini")).databasePassword());
         writeFile(dir.filePath("symbols.csv"), symbolsCsvOf(db));
+        // Trades of a simulation account carry a commission of zero, which must come back
+        // as it was (the import refused it).
+        db.executeScript("UPDATE trade SET commision = 0 WHERE trade_id % 7 = 0");
     }
+    QCOMPARE(run({"export-trades", "--db", sample, "--work-area", "Actual", "-o", fileA}).code, 0);
+    QVERIFY(readFile(fileA).contains(",0,"));
 
     const auto importInto = [&](const QString& name, const QString& tradesFile) {
         const QString db = dir.filePath(name);
@@ -246,9 +251,9 @@ void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing_data()
     QTest::newRow("capital not positive")
         << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,0,,,,,,,\n") << actual
         << QStringList{"line 3, column capital: Capital must be greater than zero!"};
-    QTest::newRow("given commission zero")
-        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,9,0,,,,,,\n") << actual
-        << QStringList{"line 3, column commision: Commission must be greater"};
+    QTest::newRow("given commission negative")
+        << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,9,-1,,,,,,\n") << actual
+        << QStringList{"line 3, column commision: Commission must be greater than or equal to zero!"};
     QTest::newRow("quote inside a field")
         << file("2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,,,,,,say \"hi\",\n") << actual
         << QStringList{"line 3, column comment: quote inside"};
@@ -290,6 +295,25 @@ void TradeCsvCommandsTest::badInputIsRefusedAndChangesNothing()
     QCOMPARE(journal.count("SELECT count(*) FROM trade"), 1);
     QCOMPARE(journal.count("SELECT count(*) FROM profit_center"), 0);
     QCOMPARE(journal.count("SELECT count(*) FROM profit_center_trades"), 0);
+}
+
+// A commission left empty was computed from an empty preference as 0 without a word.
+void TradeCsvCommandsTest::noCommissionFromAnEmptyPreference()
+{
+    CliJournal journal;
+    journal.db().executeScript("UPDATE preference SET rt_commision = NULL");
+    const Run refused =
+        journal.import(tradesHeader + "2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,,,,,,,\n");
+    QCOMPARE(refused.code, 2);
+    QVERIFY2(refused.err.contains(
+                 "trades.csv, line 2, column commision: no commission is given and the round-turn "
+                 "commission of the preferences is empty, which would make it 0; give it in the "
+                 "commision column (0 for none) or set the round-turn commission in Preferences"),
+             qPrintable(refused.err));
+    const Run given =
+        journal.import(tradesHeader + "2025-03-04,Energy,CL,Buy,3,2025,1,70,71,20000,0,,,,,,\n");
+    QCOMPARE(given.code, 0);
+    QCOMPARE(journal.count("SELECT count(*) FROM trade WHERE commision = 0 AND profit = 500000"), 1);
 }
 
 void TradeCsvCommandsTest::computesMissingFiguresAndKeepsGivenOnes()

@@ -77,6 +77,7 @@ private slots:
     void editingFollowsTheSelectionAndSavesEveryTrade();
     void aFailedSaveKeepsTheEdit();
     void deleteAsksAndMarksTheTradeDeleted();
+    void tradeWithZeroCommissionCanBeDeleted();
     void profitCenterBoxes();
     void uncheckingAndSavingRemovesTheLink();
     void workSheetResultFillsTheTrade();
@@ -304,6 +305,22 @@ void TradeFrmTest::deleteAsksAndMarksTheTradeDeleted()
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM trade WHERE status = 'DELETED'"), 1);
     QCOMPARE(world.journal.count("SELECT COUNT(*) FROM profit_center_trades"), 1);
     QVERIFY(w->Trades().empty());
+}
+
+// The commission rule of saving ran on delete too, so a trade imported with a $0.00
+// commission could not be deleted ("Commission must be greater than zero!").
+void TradeFrmTest::tradeWithZeroCommissionCanBeDeleted()
+{
+    TradeWorld world;
+    const RowId id = world.journal.trade(WorkArea::Actual, QStringLiteral("2026-01-05"), world.type, world.es);
+    world.journal.db().executeScript("UPDATE trade SET commision = 0");
+    world.open();
+    Window w(world);
+    world.prompter.answers.enqueue(PromptAnswer::Yes);
+    w.click("lpsBtnDelete");
+    QCOMPARE(world.prompter.prompts.size(), 1); // the question, and no error after it
+    QCOMPARE(world.journal.count("SELECT COUNT(*) FROM trade WHERE status = 'DELETED'"), 1);
+    Q_UNUSED(id);
 }
 
 void TradeFrmTest::profitCenterBoxes()

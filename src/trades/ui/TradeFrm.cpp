@@ -1346,8 +1346,8 @@ void TfrmTrade::lpsBtnDeleteClick()
         QStringLiteral("\n\n\nWarning! This will delete the Trade from all Profit Centers!");
     if (m_prompter.message(text, PromptIcon::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            // The commission rule holds for every stored change of a trade, this one too.
-            ValidateCommisionBeforePost(row.commision, row.symbol_id.has_value(), false);
+            // Deleting checks no figure: a trade the rules would not save now (an
+            // imported $0.00 commission) must still be deletable.
             TradeEntryStore(m_dm.Connection()).softDelete(row.trade_id);
             m_model->resetAll();
             m_rows.erase(m_rows.begin() + m_current);
