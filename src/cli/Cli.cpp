@@ -23,6 +23,9 @@ const char* usageText =
     "  import-symbols --db PATH FILE.csv\n"
     "  import-trades --db PATH --work-area AREA FILE.csv\n"
     "  export-trades --db PATH --work-area AREA [-o FILE]\n"
+    "  import-platform --db PATH --work-area AREA [--format auto|nt8-executions|nt8-trades|tradovate-orders|"
+    "tradovate-positions|tradovate-performance|rithmic|projectx] [--tz ZONE] [--commission AMOUNT] "
+    "[--capital AMOUNT] [--dry-run] FILE...\n"
     "  report NAME --db PATH --work-area AREA [criteria] [--format csv|json|pdf|html|xlsx|png] [-o FILE]\n"
     "  report --list\n";
 
@@ -123,6 +126,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err,
         {QStringLiteral("import-symbols"), &commandImportSymbols},
         {QStringLiteral("import-trades"), &commandImportTrades},
         {QStringLiteral("export-trades"), &commandExportTrades},
+        {QStringLiteral("import-platform"), &commandImportPlatform},
         {QStringLiteral("report"), report},
     };
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||

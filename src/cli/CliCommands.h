@@ -51,6 +51,7 @@ QString singleFileArgument(const Options& options);
 int commandCreate(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandImportSymbols(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandImportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int commandImportPlatform(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int commandExportTrades(const QStringList& arguments, QTextStream& out, QTextStream& err);
 /// `report`: runs one report of the catalog, or lists them all (--list).
 int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& err,

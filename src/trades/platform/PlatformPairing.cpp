@@ -33,6 +33,7 @@ public:
         m_template.format = *reader.format();
         m_template.file = name;
         m_template.profitColumn = reader.profitColumn();
+        m_template.contractColumn = reader.contractColumn();
     }
 
     // Pairs while reading; throws OutOfOrder at the first row out of time order.

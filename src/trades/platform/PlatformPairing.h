@@ -19,7 +19,8 @@ struct PairedTrade
     QString file;
     QString account;
     ContractEntry contract;
-    QString profitColumn; ///< the header of the file's result column, for messages
+    QString profitColumn;   ///< the header of the file's result column, for messages
+    QString contractColumn; ///< the header of the file's contract column, for messages
 };
 
 /// Receives the trades of the files being read, file by file. A file may be read more

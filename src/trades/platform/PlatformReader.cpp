@@ -606,6 +606,11 @@ QString PlatformFileReader::profitColumn() const
     return m_impl->columns.name[Profit];
 }
 
+QString PlatformFileReader::contractColumn() const
+{
+    return m_impl->columns.name[Instrument];
+}
+
 std::int64_t PlatformFileReader::position() const
 {
     return m_impl->csv->position();

@@ -70,6 +70,8 @@ public:
     const FileConventions& conventions() const;
     /// The header of the column holding the platform's own result of a trade, if any.
     QString profitColumn() const;
+    /// The header of the column naming the contract.
+    QString contractColumn() const;
 
     /// Bytes read so far and the file's size, for progress.
     std::int64_t position() const;
