@@ -7,6 +7,7 @@
 #include "trades/ContractList.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <set>
 #include <string>
@@ -98,6 +99,25 @@ struct PlatformImport::Impl
     Mark mark;
     bool savepoint = false;
     std::string key;
+
+    // What each root and account of the current file resolved to, so that a million
+    // trades look up a handful of names once each. Cleared with every new reading of a
+    // file, since what they remember (profit centers, lists of the summary) is too.
+    struct Root
+    {
+        const Symbol* symbol = nullptr;
+        std::optional<Currency> rate;
+    };
+    struct Account
+    {
+        std::string utf8;
+        std::optional<data::RowId> center;
+        // Whether the journal had trades of this platform account when the file began:
+        // when not, none of the file's trades can be in it, and no look-up is needed.
+        bool known = false;
+    };
+    QHash<QString, Root> roots;
+    QHash<QString, Account> accountCache;
 
     void loadSymbols()
     {
@@ -202,13 +222,41 @@ struct PlatformImport::Impl
         }
     }
 
+    Root& rootOf(const QString& root)
+    {
+        auto it = roots.find(root);
+        if (it == roots.end()) {
+            Root info;
+            const auto symbol = symbols.find(MatchKey(root));
+            info.symbol = symbol == symbols.end() ? nullptr : &symbol->second;
+            info.rate = rateFor(root);
+            addOnce(summary.symbols, root);
+            it = roots.insert(root, info);
+        }
+        return *it;
+    }
+
+    Account& accountOf(const PairedTrade& paired)
+    {
+        auto it = accountCache.find(paired.account);
+        if (it == accountCache.end()) {
+            Account info;
+            info.utf8 = paired.account.toStdString();
+            const std::string_view platform = formatInfo(paired.format).platform;
+            info.known = store.knows(platform, info.utf8);
+            addOnce(summary.accounts, paired.account);
+            it = accountCache.insert(paired.account, info);
+        }
+        return *it;
+    }
+
     void add(const PairedTrade& paired)
     {
         const RoundTurn& turn = paired.turn;
         const QString& root = paired.contract.contract.root;
         ++summary.paired;
-        addOnce(summary.accounts, paired.account);
-        addOnce(summary.symbols, root);
+        Account& account = accountOf(paired);
+        const Root& resolved = rootOf(root);
 
         ImportedTrade view;
         if (keep) {
@@ -221,8 +269,7 @@ struct PlatformImport::Impl
             view.root = root;
         }
 
-        const auto symbol = symbols.find(MatchKey(root));
-        if (symbol == symbols.end()) {
+        if (!resolved.symbol) {
             view.status = ImportedTrade::Status::Error;
             view.problem = unknownRootText(root);
             if (!summary.unknownRoots.contains(root)) {
@@ -233,7 +280,7 @@ struct PlatformImport::Impl
             return;
         }
 
-        const FigureInputs inputs{symbol->second.terms, rateFor(root), options.capital};
+        const FigureInputs inputs{resolved.symbol->terms, resolved.rate, options.capital};
         PlatformFigures figures;
         const QString error = platformFigures(paired, inputs, journal, figures);
         view.row = figures.row;
@@ -258,15 +305,19 @@ struct PlatformImport::Impl
 
         data::TradeRow& row = view.row;
         row.work_area = options.area;
-        row.trade_type_id = symbol->second.typeId;
-        row.symbol_id = symbol->second.symbolId;
-        const QString platform = platformName(paired.format);
-        key = platform.toStdString();
-        key += '\x1f';
-        key += paired.account.toStdString();
-        key += '\x1f';
-        key += turn.ids;
-        if (store.contains(options.area, platform, paired.account, turn.ids) || previewKeys.count(key)) {
+        row.trade_type_id = resolved.symbol->typeId;
+        row.symbol_id = resolved.symbol->symbolId;
+        const std::string_view platform = formatInfo(paired.format).platform;
+        bool duplicate = account.known && store.contains(options.area, platform, account.utf8, turn.ids);
+        if (mode == Mode::Preview) {
+            key.assign(platform);
+            key += '\x1f';
+            key += account.utf8;
+            key += '\x1f';
+            key += turn.ids;
+            duplicate = duplicate || previewKeys.count(key) > 0;
+        }
+        if (duplicate) {
             view.status = ImportedTrade::Status::Duplicate;
             ++summary.duplicates;
             keepTrade(std::move(view));
@@ -276,7 +327,9 @@ struct PlatformImport::Impl
         ++summary.added;
         summary.gross += figures.gross;
         summary.commission += figures.commission;
-        const std::optional<data::RowId> center = profitCenterOf(paired.account, paired.format);
+        if (!account.center) {
+            account.center = profitCenterOf(paired.account, paired.format);
+        }
         if (mode == Mode::Preview) {
             previewKeys.insert(key);
             fileKeys.push_back(key);
@@ -284,10 +337,10 @@ struct PlatformImport::Impl
             // After an error the transaction is rolled back anyway: the files are only
             // read on to report every problem.
             const data::RowId id = writer->insert(row);
-            if (center) {
-                writer->linkProfitCenter(*center, id);
+            if (account.center && *account.center != 0) {
+                writer->linkProfitCenter(*account.center, id);
             }
-            store.insert(id, platform, paired.account, turn.ids);
+            store.insert(id, platform, account.utf8, turn.ids);
         }
         keepTrade(std::move(view));
     }
@@ -354,6 +407,8 @@ void PlatformImport::beginFile(const QString&, PlatformFormat)
     }
     d.mark = {d.summary, d.trades.size(), d.centers, d.noCommission};
     d.fileKeys.clear();
+    d.roots.clear();
+    d.accountCache.clear();
 }
 
 void PlatformImport::restartFile()
@@ -370,6 +425,8 @@ void PlatformImport::restartFile()
         d.previewKeys.erase(key);
     }
     d.fileKeys.clear();
+    d.roots.clear();
+    d.accountCache.clear();
 }
 
 void PlatformImport::add(const PairedTrade& trade)

@@ -8,12 +8,13 @@ PlatformStore::PlatformStore(const data::Database& db)
     : m_db(db), m_contains(db, "SELECT 1 FROM platform_trade p JOIN trade t ON t.trade_id = p.trade_id "
                                "WHERE p.platform = ? AND p.account = ? AND p.platform_ids = ? "
                                "AND t.status = 'ACTIVE' AND t.work_area = ? LIMIT 1"),
+      m_knows(db, "SELECT 1 FROM platform_trade WHERE platform = ? AND account = ? LIMIT 1"),
       m_insert(db,
                "INSERT INTO platform_trade (trade_id, platform, account, platform_ids) VALUES (?, ?, ?, ?)")
 {
 }
 
-bool PlatformStore::contains(data::WorkArea area, const QString& platform, const QString& account,
+bool PlatformStore::contains(data::WorkArea area, std::string_view platform, std::string_view account,
                              std::string_view ids)
 {
     m_contains.reset();
@@ -21,7 +22,14 @@ bool PlatformStore::contains(data::WorkArea area, const QString& platform, const
     return m_contains.step();
 }
 
-void PlatformStore::insert(data::RowId tradeId, const QString& platform, const QString& account,
+bool PlatformStore::knows(std::string_view platform, std::string_view account)
+{
+    m_knows.reset();
+    m_knows.bind(1, platform).bind(2, account);
+    return m_knows.step();
+}
+
+void PlatformStore::insert(data::RowId tradeId, std::string_view platform, std::string_view account,
                            std::string_view ids)
 {
     m_insert.reset();

@@ -20,15 +20,21 @@ public:
     /// Whether an active trade of the work area came from the platform's trade of these
     /// ids in this account. A deleted trade, or one in another work area, does not count:
     /// the trader deleted it or keeps that journal apart, and importing again brings it back.
-    bool contains(data::WorkArea area, const QString& platform, const QString& account, std::string_view ids);
+    /// Texts are UTF-8.
+    bool contains(data::WorkArea area, std::string_view platform, std::string_view account,
+                  std::string_view ids);
+    /// Whether any trade came from this platform account before.
+    bool knows(std::string_view platform, std::string_view account);
     /// Records where the trade came from.
-    void insert(data::RowId tradeId, const QString& platform, const QString& account, std::string_view ids);
+    void insert(data::RowId tradeId, std::string_view platform, std::string_view account,
+                std::string_view ids);
     /// Offers an unlocked profit center in the work area as well.
     void offerProfitCenter(data::RowId profitCenterId, data::WorkArea area);
 
 private:
     const data::Database& m_db;
     data::Statement m_contains;
+    data::Statement m_knows;
     data::Statement m_insert;
 };
 

@@ -4,9 +4,8 @@
 
 #include <array>
 #include <limits>
-#include <string>
+#include <span>
 #include <utility>
-#include <vector>
 
 namespace olv::trades::platform {
 
@@ -148,7 +147,7 @@ struct Separator
 
 // Whether the grouping separators of the whole part sit every three digits from the
 // right: "1,234,567" but not "12,34".
-bool groupsOfThree(const std::vector<std::size_t>& positions, std::size_t wholeDigits)
+bool groupsOfThree(std::span<const std::size_t> positions, std::size_t wholeDigits)
 {
     if (positions.empty()) {
         return true;
@@ -163,6 +162,9 @@ bool groupsOfThree(const std::vector<std::size_t>& positions, std::size_t wholeD
     }
     return wholeDigits == positions.back() + 3;
 }
+
+// More separators than any number a platform writes; past them a text is no number.
+constexpr std::size_t maxSeparators = 12;
 
 int twoDigits(std::string_view text, std::size_t at)
 {
@@ -316,28 +318,47 @@ std::optional<Currency> readDecimal(std::string_view text, FileConventions& conv
         return std::nullopt;
     }
 
-    // Split the body into its digits and the separators between them.
-    std::string digits;
-    std::vector<Separator> separators;
+    // Split the body into its digits and the separators between them. Fixed storage:
+    // a million prices are read without a heap allocation.
+    std::array<char, 40> digitStore;
+    std::size_t digitCount = 0;
+    std::array<Separator, maxSeparators> separatorStore;
+    std::size_t separatorCount = 0;
+    const auto separate = [&](char kind) {
+        if (separatorCount == separatorStore.size()) {
+            return false;
+        }
+        separatorStore[separatorCount++] = {kind, digitCount};
+        return true;
+    };
     for (std::size_t i = 0; i < body.size();) {
         const char c = body[i];
+        bool fits = true;
         if (isDigit(c)) {
-            digits += c;
+            fits = digitCount < digitStore.size();
+            if (fits) {
+                digitStore[digitCount++] = c;
+            }
             ++i;
         } else if (c == '.' || c == ',') {
-            separators.push_back({c, digits.size()});
+            fits = separate(c);
             ++i;
         } else if (c == ' ' || c == '\'') {
-            separators.push_back({'g', digits.size()});
+            fits = separate('g');
             ++i;
         } else if (startsWith(body.substr(i), noBreakSpace) ||
                    startsWith(body.substr(i), narrowNoBreakSpace)) {
-            separators.push_back({'g', digits.size()});
+            fits = separate('g');
             i += startsWith(body.substr(i), noBreakSpace) ? noBreakSpace.size() : narrowNoBreakSpace.size();
         } else {
+            fits = false;
+        }
+        if (!fits) {
             return std::nullopt;
         }
     }
+    const std::string_view digits(digitStore.data(), digitCount);
+    const std::span<const Separator> separators(separatorStore.data(), separatorCount);
     if (digits.empty()) {
         return std::nullopt;
     }
@@ -394,14 +415,16 @@ std::optional<Currency> readDecimal(std::string_view text, FileConventions& conv
     }
 
     std::size_t wholeDigits = digits.size();
-    std::vector<std::size_t> groups;
+    std::array<std::size_t, maxSeparators> groupStore;
+    std::size_t groupCount = 0;
     for (const Separator& s : separators) {
         if (s.kind == decimal) {
             wholeDigits = s.digitsBefore;
         } else {
-            groups.push_back(s.digitsBefore);
+            groupStore[groupCount++] = s.digitsBefore;
         }
     }
+    const std::span<const std::size_t> groups(groupStore.data(), groupCount);
     for (std::size_t at : groups) {
         if (at > wholeDigits) {
             return std::nullopt; // grouping after the decimal mark
@@ -411,8 +434,8 @@ std::optional<Currency> readDecimal(std::string_view text, FileConventions& conv
         return std::nullopt;
     }
 
-    const std::string_view whole(digits.data(), wholeDigits);
-    const std::string_view fraction(digits.data() + wholeDigits, digits.size() - wholeDigits);
+    const std::string_view whole = digits.substr(0, wholeDigits);
+    const std::string_view fraction = digits.substr(wholeDigits);
     for (std::size_t i = Currency::Decimals; i < fraction.size(); ++i) {
         if (fraction[i] != '0') {
             fault = ValueFault::TooManyDecimals;
