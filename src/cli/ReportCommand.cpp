@@ -345,7 +345,12 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
     } catch (const ReportInputError& error) {
         throw UsageError(error.message());
     }
-    ReportPipeline pipeline(*report, db, criteria, std::move(inputs), locale);
+    // The negative style of the settings beside the journal, as the desktop has it: a few
+    // reports write it into their texts, and the printed forms use it.
+    const int negFormat =
+        data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
+            .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0);
+    ReportPipeline pipeline(*report, db, criteria, std::move(inputs), locale, negFormat);
     const ReportRun& run = pipeline.runAll(progress);
     if (!run.found) {
         err << (report->noDataMessage.isEmpty() ? noTradesText : report->noDataMessage) << "\n";
@@ -364,18 +369,14 @@ int commandReport(const QStringList& arguments, QTextStream& out, QTextStream& e
         return ExitOk;
     }
 
-    // Printed forms take the user's choices as the desktop does: the negative style from
-    // the settings beside the journal, the colour of unfavourable values from the
-    // preference row (red without one).
+    // Printed forms take the user's choices as the desktop does: the negative style, and
+    // the colour of unfavourable values from the preference row (red without one).
     QColor negColor;
     const std::vector<data::PreferenceRow> preferences = data::loadPreferences(db);
     if (!preferences.empty() && preferences.front().neg_stat_color) {
         negColor = colorFromText(*preferences.front().neg_stat_color).value_or(QColor());
     }
-    const ValueStyle style = ValueStyle::of(
-        data::AppSettings(data::AppPaths::forDatabase(options.value(QStringLiteral("--db"))).settings)
-            .readInt(QStringLiteral("SETTINGS"), QStringLiteral("NEGFORMAT"), 0),
-        negColor, locale);
+    const ValueStyle style = ValueStyle::of(negFormat, negColor, locale);
     const std::unique_ptr<BandRenderer> renderer = pipeline.render(style, QDateTime::currentDateTime());
     const QString file = options.value(QStringLiteral("-o"));
     if (format == QLatin1String("pdf")) {

@@ -102,7 +102,8 @@ void leaveAllPages(const ReportDefinition& definition, ReportInputs& inputs, con
 }
 
 ReportPipeline::ReportPipeline(const ReportDefinition& definition, const data::Database& db,
-                               ReportCriteria criteria, ReportInputs inputs, const QLocale& locale)
+                               ReportCriteria criteria, ReportInputs inputs, const QLocale& locale,
+                               int negFormat)
     : m_definition(definition)
 {
     if (!definition.available()) {
@@ -114,6 +115,7 @@ ReportPipeline::ReportPipeline(const ReportDefinition& definition, const data::D
     m_run.request.criteria = std::move(criteria);
     m_run.request.inputs = std::move(inputs);
     m_run.request.locale = locale;
+    m_run.request.negFormat = negFormat == 1 ? 1 : 0;
     m_run.groupIndex = definition.recordsGroupIndex ? m_run.request.group : GroupBy::Trades;
 }
 

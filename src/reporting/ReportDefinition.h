@@ -82,6 +82,9 @@ struct ReportRequest
     ReportInputs inputs;
     CriteriaDescription description;
     QLocale locale;
+    /// The user's negative-number style (0 parentheses, 1 leading minus), for the few
+    /// output texts that write an amount themselves ("($ 450)   03/04/2005  to  ...").
+    int negFormat = 0;
 };
 
 /// The computation of one report. The framework calls query, and compute when query
@@ -196,7 +199,7 @@ class ReportPipeline
 {
 public:
     ReportPipeline(const ReportDefinition& definition, const data::Database& db, ReportCriteria criteria,
-                   ReportInputs inputs, const QLocale& locale = QLocale());
+                   ReportInputs inputs, const QLocale& locale = QLocale(), int negFormat = 0);
     ~ReportPipeline();
     ReportPipeline(const ReportPipeline&) = delete;
     ReportPipeline& operator=(const ReportPipeline&) = delete;

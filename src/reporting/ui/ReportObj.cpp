@@ -338,7 +338,8 @@ void TReportObj::PrepareData()
 
 bool TReportObj::QueryTrades()
 {
-    m_pipeline = std::make_unique<ReportPipeline>(m_definition, m_dm.Connection(), Criteria(), m_inputs);
+    m_pipeline = std::make_unique<ReportPipeline>(m_definition, m_dm.Connection(), Criteria(), m_inputs,
+                                                  QLocale(), m_dm.NegFormat);
     return m_pipeline->query(*m_progress);
 }
 
