@@ -673,7 +673,9 @@ LaidOutPage BandRenderer::page(int index) const
     page.number = index + 1;
     page.count = pageCount();
     page.paper = m_paper;
-    placeHeader(page);
+    if (!m_layout.showPageHeader || m_layout.showPageHeader(page.number, page.count)) {
+        placeHeader(page);
+    }
     fillPage(m_pageStarts[static_cast<std::size_t>(index)], &page);
     placeFooter(page);
     return page;

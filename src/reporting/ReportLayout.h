@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -155,6 +156,10 @@ struct ReportLayout
     std::vector<LayoutSection> sections;
     PageSetup page;
     QString printedOn; ///< left of the page footer ("Printed 3/1/05 9:30 AM")
+    /// Whether page `number` (from 1) of `count` prints the page header; empty: every
+    /// page does. A page without it keeps the header's space empty, so that the
+    /// decision cannot move rows from page to page.
+    std::function<bool(int number, int count)> showPageHeader;
 
     const QString& title() const { return header.title; }
 };

@@ -65,13 +65,29 @@ ReportResult TradeWalk::compute(const ReportRequest& request, ReportProgress& pr
     progress.setStage(2, QStringLiteral("Summarizing Data..."),
                       static_cast<std::int64_t>(trades.rows.size()));
     // Rows per trade when every trade is its own row; a guess otherwise.
-    main.reserve(m_group == GroupBy::Trades ? trades.rows.size() : 64);
+    main.reserve(m_shape.oneRow ? 1 : m_group == GroupBy::Trades ? trades.rows.size() : 64);
+    if (m_shape.oneRow) {
+        walkOneRow(main, progress);
+    } else {
+        walkGroups(main, progress);
+    }
+    finishRun(main, progress);
+
+    m_trades = nullptr;
+    m_description = nullptr;
+    m_keys = nullptr;
+    m_queried = {}; // the rows are in the result now; the trades are not needed again
+    return result;
+}
+
+void TradeWalk::walkGroups(ReportDataSet& main, ReportProgress& progress)
+{
     bool open = false;
     std::int64_t openKey = 0;
     std::size_t row = 0;
-    for (const ReportTrade& trade : trades.rows) {
+    for (const ReportTrade& trade : m_trades->rows) {
         progress.step();
-        const std::int64_t key = keys.value(trade);
+        const std::int64_t key = m_keys->value(trade);
         if (open && key == openKey) {
             addTradeCommon(trade, row);
             addTrade(trade, row);
@@ -84,19 +100,31 @@ ReportResult TradeWalk::compute(const ReportRequest& request, ReportProgress& pr
         open = true;
         openKey = key;
         fillCommonFields(trade, row);
+        m_rowNumTraded = 0;
+        m_rowDollars = 0;
         addTradeCommon(trade, row);
         addTrade(trade, row);
     }
     if (open) {
         closeGroup(row);
     }
-    finishRun(main, progress);
+}
 
-    m_trades = nullptr;
-    m_description = nullptr;
-    m_keys = nullptr;
-    m_queried = {}; // the rows are in the result now; the trades are not needed again
-    return result;
+void TradeWalk::walkOneRow(ReportDataSet& main, ReportProgress& progress)
+{
+    if (m_trades->rows.empty()) {
+        return;
+    }
+    const std::size_t row = main.appendRow();
+    m_rowNumTraded = 0;
+    m_rowDollars = 0;
+    for (const ReportTrade& trade : m_trades->rows) {
+        progress.step();
+        addTradeCommon(trade, row);
+        addTrade(trade, row);
+    }
+    fillCommonFields(m_trades->rows.back(), row);
+    closeGroup(row);
 }
 
 void TradeWalk::addSummaryFields(ReportDataSet& main)
@@ -132,8 +160,6 @@ void TradeWalk::fillCommonFields(const ReportTrade& trade, std::size_t row)
     // of the row would write anyway).
     m_common.symbol->setText(row, m_allSymbols ? all : m_trades->symbolCode(trade));
     m_common.position->setText(row, m_allPositions ? all : m_trades->position(trade));
-    m_rowNumTraded = 0;
-    m_rowDollars = 0;
 }
 
 void TradeWalk::addTradeCommon(const ReportTrade& trade, std::size_t row)

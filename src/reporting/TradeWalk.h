@@ -41,6 +41,11 @@ public:
         QString dataSetName; ///< name of the main output dataset (e.g. "cdsIncStmt")
         QString individualLabel = QStringLiteral("Trade Date"); ///< `grp_by` of individual trades
         TradeColumns tradeColumns = TradeColumns::Basic; ///< All where the report reads costs or prices
+        /// One row for all the trades instead of one per group (a summary report): every
+        /// trade is added to it, its common fields are those of the last trade (the
+        /// date, symbol and position where the run ended), and closeGroup runs once at
+        /// the end. No row at all when no trade matched.
+        bool oneRow = false;
     };
 
     TradeWalk(const TradeWalk&) = delete;
@@ -85,6 +90,8 @@ protected:
     std::int64_t rowDollars() const { return m_rowDollars; }
 
 private:
+    void walkGroups(ReportDataSet& main, ReportProgress& progress);
+    void walkOneRow(ReportDataSet& main, ReportProgress& progress);
     void defineCommonFields(ReportDataSet& main);
     void fillCommonFields(const ReportTrade& trade, std::size_t row);
     void addTradeCommon(const ReportTrade& trade, std::size_t row);

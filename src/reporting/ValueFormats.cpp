@@ -1,5 +1,7 @@
 #include "ValueFormats.h"
 
+#include <QTime>
+
 #include <cmath>
 
 namespace olv::reporting {
@@ -174,6 +176,20 @@ QString averagesNote(GroupBy group)
 QString blankOnIndividual(GroupBy group, const QString& text)
 {
     return group == GroupBy::Trades ? QString() : text;
+}
+
+QString dateTimeText(const QLocale& locale, const data::TradeDateTime& when)
+{
+    QString text = locale.toString(when.date, QLocale::ShortFormat);
+    if (when.secondsOfDay != 0) {
+        // The short time form with its seconds: trades a few seconds apart must differ.
+        QString format = locale.timeFormat(QLocale::ShortFormat);
+        if (!format.contains(QLatin1String("ss"))) {
+            format.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+        }
+        text += QLatin1Char(' ') + locale.toString(QTime(0, 0).addSecs(when.secondsOfDay), format);
+    }
+    return text;
 }
 
 } // namespace olv::reporting

@@ -104,4 +104,9 @@ QString averagesNote(GroupBy group);
 /// A label that is blank when the report lists individual trades.
 QString blankOnIndividual(GroupBy group, const QString& text);
 
+/// A trade's date and time as a report's text field holds it: the locale's short date,
+/// followed by the time with seconds unless the time of day is midnight ("3/1/05",
+/// "3/1/05 10:15:00 AM" in en_US).
+QString dateTimeText(const QLocale& locale, const data::TradeDateTime& when);
+
 } // namespace olv::reporting

@@ -94,6 +94,7 @@ private slots:
     void pageCountIsExact_data();
     void pageCountIsExact();
     void dumpOfASmallReport();
+    void aPageMayLeaveOutItsHeader();
     void masterDetailSecondTableAndForm();
     void groupBandsStayWithTheirRowsAndHeadingsRepeat();
     void pdfHasOnePagePerReportPage();
@@ -162,6 +163,23 @@ void BandRendererTest::dumpOfASmallReport()
             "[Summary] Totals * | ($ 5)!\n"
             "[Notes] * A note.\n"
             "[PageFooter] Printed today | Test Statement | Page 1 of 1\n"));
+}
+
+void BandRendererTest::aPageMayLeaveOutItsHeader()
+{
+    // Three pages, the second without its header: the rows stay where they were.
+    const int perPage = BandRenderer(result(0), layout(false), style()).rowsPerPage();
+    const ReportResult data = result(3 * perPage);
+    ReportLayout hiding = layout(false);
+    hiding.showPageHeader = [](int number, int count) { return !(number == 2 && count == 3); };
+    const BandRenderer plain(data, layout(false), style());
+    const BandRenderer renderer(data, std::move(hiding), style());
+    QCOMPARE(renderer.pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const LaidOutPage page = renderer.page(i);
+        QCOMPARE(bandCount(page, BandKind::PageHeader), i == 1 ? 0 : 1);
+        QCOMPARE(bandCount(page, BandKind::Detail), bandCount(plain.page(i), BandKind::Detail));
+    }
 }
 
 void BandRendererTest::masterDetailSecondTableAndForm()

@@ -16,13 +16,14 @@ namespace {
 class CommonOnly : public TradeWalk
 {
 public:
-    CommonOnly() : TradeWalk(shape()) {}
+    explicit CommonOnly(bool oneRow = false) : TradeWalk(shape(oneRow)) {}
 
-    static Shape shape()
+    static Shape shape(bool oneRow)
     {
         Shape s;
         s.title = QStringLiteral("Test Report");
         s.dataSetName = QStringLiteral("cdsTest");
+        s.oneRow = oneRow;
         return s;
     }
 
@@ -41,20 +42,22 @@ QList<qint64> ids(const ReportTrades& trades)
     return out;
 }
 
-ReportDefinition commonOnly()
+ReportDefinition commonOnly(bool oneRow)
 {
     ReportDefinition d;
     d.name = QStringLiteral("test");
     d.title = QStringLiteral("Test Report");
     d.pages = {WizardPage::criteria(), WizardPage::period()};
     d.datasets = {QStringLiteral("cdsTest")};
-    d.make = [] { return std::make_unique<CommonOnly>(); };
+    d.make = [oneRow] { return std::make_unique<CommonOnly>(oneRow); };
     return d;
 }
 
-ReportResult runReport(const test::TestJournal& journal, const ReportCriteria& criteria)
+ReportResult runReport(const test::TestJournal& journal, const ReportCriteria& criteria, bool oneRow = false)
 {
-    static const ReportDefinition report = commonOnly();
+    static const ReportDefinition walk = commonOnly(false);
+    static const ReportDefinition summary = commonOnly(true);
+    const ReportDefinition& report = oneRow ? summary : walk;
     ReportProgress progress;
     ReportPipeline pipeline(report, journal.db(), criteria, {},
                             QLocale(QLocale::English, QLocale::UnitedStates));
@@ -85,6 +88,7 @@ private slots:
     void allColumnsCarryCostsAndExpiry();
     void weekAcrossNewYearIsTwoGroups();
     void sameDayTradesByTradeOrByDay();
+    void oneRowSumsEveryTradeUnderTheLast();
     void criteriaDescriptions();
 };
 
@@ -268,6 +272,30 @@ void ReportTradeQueryTest::sameDayTradesByTradeOrByDay()
     result = runReport(j, c);
     QCOMPARE(column(result.main(), "symbol"), QStringList({"ALL"}));
     QCOMPARE(column(result.main(), "position"), QStringList({"Sell"}));
+}
+
+void ReportTradeQueryTest::oneRowSumsEveryTradeUnderTheLast()
+{
+    test::TestJournal j;
+    const auto type = j.tradeType("FUT");
+    const auto es = j.symbol("ES", type);
+    const auto nq = j.symbol("NQ", type);
+    ReportCriteria c;
+    QCOMPARE(runReport(j, c, true).main().rowCount(), std::size_t(0));
+
+    // The last trade is the later id of the last day, whatever its time of day.
+    j.trade(WorkArea::Actual, "2005-03-01 09:00:00", type, es, "12.50", 2, "Buy");
+    j.trade(WorkArea::Actual, "2005-03-02 15:00:00", type, es, "13.50", 3, "Buy");
+    j.trade(WorkArea::Actual, "2005-03-02 10:00:00", type, nq, "-1", 1, "Sell");
+    const ReportResult result = runReport(j, c, true);
+    const ReportDataSet& row = result.main();
+    QCOMPARE(row.rowCount(), std::size_t(1));
+    QCOMPARE(column(row, "num_traded"), QStringList({"6"}));
+    QCOMPARE(column(row, "dol_PL"), QStringList({"25"}));
+    QCOMPARE(column(row, "grp_val"), QStringList({"200506100000003"}));
+    QCOMPARE(row.at(u"trade_dt").dateTime(0).toText(), QStringLiteral("2005-03-02 10:00:00"));
+    QCOMPARE(column(row, "symbol"), QStringList({"NQ"}));
+    QCOMPARE(column(row, "position"), QStringList({"Sell"}));
 }
 
 void ReportTradeQueryTest::criteriaDescriptions()

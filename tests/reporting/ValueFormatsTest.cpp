@@ -14,6 +14,7 @@ private slots:
     void formatsAndColours_data();
     void formatsAndColours();
     void notesFollowTheGrouping();
+    void dateTimesShowTheTimeUnlessMidnight();
 };
 
 void ValueFormatsTest::formatsAndColours_data()
@@ -107,6 +108,15 @@ void ValueFormatsTest::notesFollowTheGrouping()
              QStringLiteral("* Averages are calculated as the average of the time periods."));
     QCOMPARE(blankOnIndividual(GroupBy::Trades, QStringLiteral("Period")), QString());
     QCOMPARE(blankOnIndividual(GroupBy::Day, QStringLiteral("Period")), QStringLiteral("Period"));
+}
+
+void ValueFormatsTest::dateTimesShowTheTimeUnlessMidnight()
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QDate day(2005, 3, 1);
+    QCOMPARE(dateTimeText(us, {day, 0}), QStringLiteral("3/1/05"));
+    QCOMPARE(dateTimeText(us, {day, 10 * 3600 + 15 * 60 + 7}), QStringLiteral("3/1/05 10:15:07 AM"));
+    QCOMPARE(dateTimeText(us, {day, 23 * 3600 + 59 * 60 + 59}), QStringLiteral("3/1/05 11:59:59 PM"));
 }
 
 QTEST_GUILESS_MAIN(ValueFormatsTest)
