@@ -294,9 +294,14 @@ void BandRenderer::resolveSections()
 void BandRenderer::buildBlocks()
 {
     m_headingBlock.assign(m_layout.sections.size(), std::numeric_limits<std::size_t>::max());
-    const auto twoLines = [](const std::vector<LayoutColumn>& columns) {
-        return std::any_of(columns.begin(), columns.end(),
-                           [](const LayoutColumn& c) { return c.caption.contains(QLatin1Char('\n')); });
+    // Headings of one line take a row's height; longer ones a small line per line of the
+    // longest (narrow columns of a wide report break their headings into three).
+    const auto headingHeight = [](const std::vector<LayoutColumn>& columns) {
+        qsizetype lines = 1;
+        for (const LayoutColumn& c : columns) {
+            lines = std::max(lines, c.caption.count(QLatin1Char('\n')) + 1);
+        }
+        return lines > 1 ? double(lines) * smallLineHeight + 4 : lineHeight;
     };
     for (std::size_t s = 0; s < m_layout.sections.size(); ++s) {
         const LayoutSection& section = m_layout.sections[s];
@@ -315,8 +320,7 @@ void BandRenderer::buildBlocks()
                 add(Block::Kind::Caption, lineHeight + 4 + (s > 0 ? sectionGap : 0), true, false);
             }
             m_headingBlock[s] = m_blocks.size();
-            add(Block::Kind::Headings, twoLines(t->columns) ? 2 * smallLineHeight + 4 : lineHeight, true,
-                false);
+            add(Block::Kind::Headings, headingHeight(t->columns), true, false);
             const std::size_t rows = table.data->rowCount();
             std::size_t row = 0;
             while (row < rows) {

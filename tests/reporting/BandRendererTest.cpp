@@ -97,6 +97,7 @@ private slots:
     void aPageMayLeaveOutItsHeader();
     void masterDetailSecondTableAndForm();
     void groupBandsStayWithTheirRowsAndHeadingsRepeat();
+    void headingsGrowWithTheirLongestCaption();
     void pdfHasOnePagePerReportPage();
     void xlsxIsAValidWorkbook();
     void imagesAndDataWriters();
@@ -292,6 +293,30 @@ void BandRendererTest::groupBandsStayWithTheirRowsAndHeadingsRepeat()
         }
     }
     QCOMPARE(seen, 360);
+}
+
+void BandRendererTest::headingsGrowWithTheirLongestCaption()
+{
+    // A caption of three lines gets a heading band tall enough for three, and the first
+    // row starts under it.
+    const ReportResult data = result(2);
+    std::vector<double> heights;
+    for (const QString& caption : {QStringLiteral("Profit"), QStringLiteral("Profit\nFactor"),
+                                   QStringLiteral("Total\nProfit\nFactor")}) {
+        ReportLayout l = layout();
+        std::get<TableSection>(l.sections.front()).columns.back().caption = caption;
+        const LaidOutPage page = BandRenderer(data, l, style()).page(0);
+        const auto band = [&](BandKind kind) {
+            return *std::find_if(page.bands.begin(), page.bands.end(),
+                                 [&](const PlacedBand& b) { return b.kind == kind; });
+        };
+        const PlacedBand heading = band(BandKind::ColumnHeader);
+        QCOMPARE(band(BandKind::Detail).rect.top(), heading.rect.bottom());
+        QCOMPARE(heading.texts.back().rect.height(), heading.rect.height());
+        heights.push_back(heading.rect.height());
+    }
+    QVERIFY(heights[0] < heights[1]);
+    QCOMPARE(heights[2] - heights[1], (heights[1] - 4) / 2); // one more small line
 }
 
 void BandRendererTest::pdfHasOnePagePerReportPage()
