@@ -1,5 +1,6 @@
 #include "ReportCatalog.h"
 
+#include "ReportBestWorst.h"
 #include "ReportIncStmt.h"
 
 namespace olv::reports {
@@ -30,8 +31,7 @@ const ReportCatalog& ReportCatalog::builtIn()
 {
     static const ReportCatalog catalog({
         incomeStatementReport(),
-        planned("best-worst", "Best Profit / Worst Loss", "ActionReportBestWorst",
-                "BestProfitWorstLossAnalysis1", "radingPerformance1", "Best Profit / Worst Loss Analysis"),
+        bestWorstReport(),
         planned("consecutive", "Consecutive Trades Analysis", "ActionReportConsecutiveTradesAnal",
                 "ConsecutiveTradesAnalysis1", "EquityFluctuation1"),
         planned("profit-factor", "Profit Factor Analysis", "ActionReportProfitFactr", "ProfitFactorAnalysis1",
