@@ -60,9 +60,9 @@ int main(int argc, char* argv[])
         start = Clock::now();
         Statement scan(db, "SELECT count(*), sum(length(trade_dt)), sum(length(trade_position)), "
                            "sum(trade_num), sum(profit), sum(capital), sum(symbol_id) FROM trade "
-                           "WHERE status = 'ACTIVE' AND work_area = 'Actual'");
+                           "WHERE symbol_id IS NOT NULL AND status = 'ACTIVE' AND +work_area = 'Actual'");
         scan.step();
-        std::printf("baseline: encrypted scan summing %lld rows %.3f s\n",
+        std::printf("baseline: encrypted table scan summing %lld rows %.3f s\n",
                     static_cast<long long>(scan.getInt64(0)), secondsSince(start));
     }
     const reporting::ReportDefinition income = reports::incomeStatementReport();

@@ -295,6 +295,11 @@ std::int64_t Statement::getInt64(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
+std::int64_t Statement::getInt64OrZero(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
 int Statement::getInt(int column) const
 {
     return static_cast<int>(getInt64(column));

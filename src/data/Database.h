@@ -131,6 +131,9 @@ public:
     int columnCount() const;
     bool isNull(int column) const;
     std::int64_t getInt64(int column) const;
+    /// The value with NULL read as 0, in one call: for loops over many rows that learn
+    /// which columns are NULL otherwise (e.g. from a bit mask the statement computes).
+    std::int64_t getInt64OrZero(int column) const;
     int getInt(int column) const;
     bool getBool(int column) const { return getInt64(column) != 0; }
     double getDouble(int column) const;

@@ -51,6 +51,13 @@ int digits(std::string_view text, std::size_t at, std::size_t count)
     return value;
 }
 
+constexpr int daysInMonth(int year, int month)
+{
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 // The trade's day as a Julian day number and its time of day, read by hand: a million
 // rows are read per report and QDate's general parsing would dominate. A text that is
 // not a valid date gives day 0, which sorts first rather than ending the report.
@@ -64,7 +71,7 @@ void readWhen(std::string_view text, std::int32_t& julianDay, std::int32_t& seco
     const int y = digits(text, 0, 4);
     const int m = digits(text, 5, 2);
     const int d = digits(text, 8, 2);
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > QDate(y, m, 1).daysInMonth()) {
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) {
         return;
     }
     // Gregorian calendar to Julian day number (the same numbering as QDate).
@@ -102,13 +109,19 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     // + keeps the planner off the work-area index for the same reason.
     // Each column read costs a call into the library per trade, so the columns past
     // the basic ones are read only for the reports that use them.
+    // Which columns are NULL comes back as one number, so that the loop below asks the
+    // library for each value once and never for its type (those calls are most of the
+    // cost per trade once the page is decrypted).
+    const bool withCapital = columns != TradeColumns::Results;
     const bool all = columns == TradeColumns::All;
-    std::string sql =
-        "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.capital, t.symbol_id";
+    std::string sql = "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.symbol_id, "
+                      "(t.trade_num IS NOT NULL) | (t.profit IS NOT NULL) << 1";
+    if (withCapital) {
+        sql += " | (t.capital IS NOT NULL) << 2, t.capital";
+    }
     if (all) {
         sql += ", t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
-               "t.trade_type_id, "
-               "t.expire_month, t.expire_year";
+               "t.trade_type_id, t.expire_month, t.expire_year";
     }
     sql += " FROM trade t WHERE t.symbol_id IS NOT NULL AND t.status = 'ACTIVE' AND +t.work_area = ?";
     if (criteria.profit_center_id) {
@@ -204,7 +217,7 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     std::uint32_t lastSymbolIndex = 0;
     while (s.step()) {
         ReportTrade t;
-        t.symbol_id = s.getInt64(6);
+        t.symbol_id = s.getInt64OrZero(5);
         if (t.symbol_id != lastSymbol) {
             const auto code = symbolCodes.find(t.symbol_id);
             if (code == symbolCodes.end()) {
@@ -214,42 +227,45 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
             lastSymbolIndex = result.m_symbols.intern(code->second);
         }
         t.symbolIndex = lastSymbolIndex;
-        t.trade_id = s.getInt64(0);
+        t.trade_id = s.getInt64OrZero(0);
         readWhen(s.getUtf8(1), t.julianDay, t.secondsOfDay);
         t.positionIndex = result.m_positions.intern(s.getUtf8(2));
-        const auto readAmount = [&](int column, Currency& into, ReportTrade::Field bit) {
-            if (!s.isNull(column)) {
-                into = s.getCurrency(column);
-                t.present |= bit;
-            }
-        };
-        if (!s.isNull(3)) {
-            t.trade_num = s.getInt(3);
-            t.present |= ReportTrade::HasTradeNum;
+        const auto present = static_cast<std::uint16_t>(s.getInt64OrZero(6));
+        // Bits 0..2 of `present` are HasTradeNum, HasProfit and HasCapital.
+        t.present = present & (ReportTrade::HasTradeNum | ReportTrade::HasProfit | ReportTrade::HasCapital);
+        t.trade_num = static_cast<std::int32_t>(s.getInt64OrZero(3));
+        t.profit = Currency::fromUnits(s.getInt64OrZero(4));
+        if (withCapital) {
+            t.capital = Currency::fromUnits(s.getInt64OrZero(7));
         }
-        readAmount(4, t.profit, ReportTrade::HasProfit);
-        readAmount(5, t.capital, ReportTrade::HasCapital);
         if (all) {
+            const int at = 8;
+            const auto readAmount = [&](int column, Currency& into, ReportTrade::Field bit) {
+                if (!s.isNull(column)) {
+                    into = s.getCurrency(column);
+                    t.present |= bit;
+                }
+            };
             ReportTradeDetail d;
-            readAmount(7, d.commision, ReportTrade::HasCommision);
-            readAmount(8, d.slippage, ReportTrade::HasSlippage);
-            readAmount(9, d.margin, ReportTrade::HasMargin);
-            readAmount(10, d.entry_price, ReportTrade::HasEntryPrice);
-            readAmount(11, d.exit_price, ReportTrade::HasExitPrice);
-            if (!s.isNull(12)) {
-                d.percent_capital = s.getDouble(12);
+            readAmount(at, d.commision, ReportTrade::HasCommision);
+            readAmount(at + 1, d.slippage, ReportTrade::HasSlippage);
+            readAmount(at + 2, d.margin, ReportTrade::HasMargin);
+            readAmount(at + 3, d.entry_price, ReportTrade::HasEntryPrice);
+            readAmount(at + 4, d.exit_price, ReportTrade::HasExitPrice);
+            if (!s.isNull(at + 5)) {
+                d.percent_capital = s.getDouble(at + 5);
                 t.present |= ReportTrade::HasPercentCapital;
             }
-            if (!s.isNull(13)) {
-                d.trade_type_id = s.getInt64(13);
+            if (!s.isNull(at + 6)) {
+                d.trade_type_id = s.getInt64(at + 6);
                 t.present |= ReportTrade::HasTradeType;
             }
-            if (!s.isNull(14)) {
-                d.expire_month = static_cast<std::int16_t>(s.getInt(14));
+            if (!s.isNull(at + 7)) {
+                d.expire_month = static_cast<std::int16_t>(s.getInt(at + 7));
                 t.present |= ReportTrade::HasExpireMonth;
             }
-            if (!s.isNull(15)) {
-                d.expire_year = static_cast<std::int16_t>(s.getInt(15));
+            if (!s.isNull(at + 8)) {
+                d.expire_year = static_cast<std::int16_t>(s.getInt(at + 8));
                 t.present |= ReportTrade::HasExpireYear;
             }
             t.detailIndex = static_cast<std::uint32_t>(result.m_details.size());

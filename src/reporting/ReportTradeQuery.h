@@ -73,11 +73,13 @@ struct ReportTradeDetail
     std::int16_t expire_year = 0;
 };
 
-/// Which columns of a trade the query reads. Basic: id, date, position, contracts,
-/// profit, capital and symbol, which most reports need; All adds costs, prices, percent
-/// of capital, trade type and expiry. Fields not read stay empty (their bits clear).
+/// Which columns of a trade the query reads, each a superset of the one before: every
+/// column costs time per trade, so a report reads only what it uses. Results: id, date,
+/// position, contracts, profit and symbol; Basic adds capital; All adds costs, prices,
+/// percent of capital, trade type and expiry. Fields not read stay empty (their bits clear).
 enum class TradeColumns
 {
+    Results,
     Basic,
     All
 };

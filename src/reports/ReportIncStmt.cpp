@@ -37,6 +37,7 @@ public:
         Shape s;
         s.title = reportTitle;
         s.dataSetName = QStringLiteral("cdsIncStmt");
+        s.tradeColumns = TradeColumns::Results; // the statement never looks at capital
         return s;
     }
 
