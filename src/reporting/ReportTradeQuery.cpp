@@ -115,9 +115,9 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     const bool withCapital = columns != TradeColumns::Results;
     const bool all = columns == TradeColumns::All;
     std::string sql = "SELECT t.trade_id, t.trade_dt, t.trade_position, t.trade_num, t.profit, t.symbol_id, "
-                      "(t.trade_num IS NOT NULL) | (t.profit IS NOT NULL) << 1";
+                      "(t.trade_num IS NOT NULL) + ((t.profit IS NOT NULL) << 1)";
     if (withCapital) {
-        sql += " | (t.capital IS NOT NULL) << 2, t.capital";
+        sql += " + ((t.capital IS NOT NULL) << 2), t.capital"; // (SQL's << binds no tighter than |)
     }
     if (all) {
         sql += ", t.commision, t.slippage, t.margin, t.entry_price, t.exit_price, t.percent_capital, "
