@@ -1,6 +1,7 @@
 #include "ReportCatalog.h"
 
 #include "ReportBestWorst.h"
+#include "ReportConsecTrades.h"
 #include "ReportIncStmt.h"
 
 namespace olv::reports {
@@ -32,8 +33,7 @@ const ReportCatalog& ReportCatalog::builtIn()
     static const ReportCatalog catalog({
         incomeStatementReport(),
         bestWorstReport(),
-        planned("consecutive", "Consecutive Trades Analysis", "ActionReportConsecutiveTradesAnal",
-                "ConsecutiveTradesAnalysis1", "EquityFluctuation1"),
+        consecutiveTradesReport(),
         planned("profit-factor", "Profit Factor Analysis", "ActionReportProfitFactr", "ProfitFactorAnalysis1",
                 "radingPerformance1"),
         planned("drawdown", "Drawdown Analysis", "ActionReportDrawdownAnal", "DrawdownAnalysis1",
