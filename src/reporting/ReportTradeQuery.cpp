@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace olv::reporting {
 
-std::uint32_t ReportTrades::Pool::intern(std::string_view utf8)
+std::uint16_t ReportTrades::Pool::intern(std::string_view utf8)
 {
     if (!texts.empty() && utf8 == last) {
         return lastIndex;
@@ -18,20 +19,23 @@ std::uint32_t ReportTrades::Pool::intern(std::string_view utf8)
         for (std::uint32_t i = 0; i < utf8Texts.size(); ++i) {
             if (utf8Texts[i] == utf8) {
                 last = utf8Texts[i];
-                lastIndex = i;
-                return i;
+                lastIndex = static_cast<std::uint16_t>(i);
+                return lastIndex;
             }
         }
     }
     std::string key(utf8);
     auto found = index.find(key);
     if (found == index.end()) {
+        if (texts.size() > std::numeric_limits<std::uint16_t>::max()) {
+            throw std::length_error("more than 65536 distinct symbol codes or positions in one report");
+        }
         texts.push_back(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
         utf8Texts.push_back(key);
         found = index.emplace(key, static_cast<std::uint32_t>(texts.size() - 1)).first;
     }
     last = std::move(key);
-    lastIndex = found->second;
+    lastIndex = static_cast<std::uint16_t>(found->second);
     return lastIndex;
 }
 
@@ -214,16 +218,16 @@ ReportTrades queryReportTrades(const data::Database& db, const ReportCriteria& c
     std::int32_t firstDay = std::numeric_limits<std::int32_t>::max();
     std::int32_t lastDay = std::numeric_limits<std::int32_t>::min();
     data::RowId lastSymbol = -1;
-    std::uint32_t lastSymbolIndex = 0;
+    std::uint16_t lastSymbolIndex = 0;
     while (s.step()) {
         ReportTrade t;
-        t.symbol_id = s.getInt64OrZero(5);
-        if (t.symbol_id != lastSymbol) {
-            const auto code = symbolCodes.find(t.symbol_id);
+        const data::RowId symbolId = s.getInt64OrZero(5);
+        if (symbolId != lastSymbol) {
+            const auto code = symbolCodes.find(symbolId);
             if (code == symbolCodes.end()) {
                 continue; // a symbol that is not there: the trade is not reported
             }
-            lastSymbol = t.symbol_id;
+            lastSymbol = symbolId;
             lastSymbolIndex = result.m_symbols.intern(code->second);
         }
         t.symbolIndex = lastSymbolIndex;

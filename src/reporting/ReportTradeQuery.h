@@ -38,17 +38,18 @@ struct ReportTrade
         HasExpireYear = 1 << 11,
     };
 
+    // 48 bytes: a million trades are held and reordered by day, so every byte counts
+    // twice over.
     data::RowId trade_id = 0;
-    data::RowId symbol_id = 0;
     Currency profit;
     Currency capital;
     std::int32_t julianDay = 0;    ///< the trade date as QDate's Julian day
     std::int32_t secondsOfDay = 0; ///< its time of day
     std::int32_t trade_num = 0;    ///< contracts; 0 when the trade has none
-    std::uint32_t symbolIndex = 0;
-    std::uint32_t positionIndex = 0;
     std::uint32_t detailIndex = 0; ///< its ReportTradeDetail, when the query read them
-    std::uint16_t present = 0;     ///< Field bits of the columns that are not NULL
+    std::uint16_t symbolIndex = 0;
+    std::uint16_t positionIndex = 0;
+    std::uint16_t present = 0; ///< Field bits of the columns that are not NULL
 
     bool has(Field field) const { return (present & field) != 0; }
     QDate date() const { return QDate::fromJulianDay(julianDay); }
@@ -86,6 +87,8 @@ enum class TradeColumns
 
 /// The trades a report reads, oldest day first and in id order within a day (the
 /// order they were entered in, whatever their time of day).
+static_assert(sizeof(ReportTrade) == 48);
+
 class ReportTrades
 {
 public:
@@ -108,8 +111,9 @@ private:
         std::vector<std::string> utf8Texts;
         std::unordered_map<std::string, std::uint32_t> index;
         std::string last;
-        std::uint32_t lastIndex = 0;
-        std::uint32_t intern(std::string_view utf8);
+        std::uint16_t lastIndex = 0;
+        /// The text's index; throws std::length_error past 65536 distinct texts.
+        std::uint16_t intern(std::string_view utf8);
     };
     Pool m_symbols;
     Pool m_positions;
