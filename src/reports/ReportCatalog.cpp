@@ -3,6 +3,7 @@
 #include "ReportBestWorst.h"
 #include "ReportConsecTrades.h"
 #include "ReportIncStmt.h"
+#include "ReportProfitFactor.h"
 
 namespace olv::reports {
 
@@ -34,8 +35,7 @@ const ReportCatalog& ReportCatalog::builtIn()
         incomeStatementReport(),
         bestWorstReport(),
         consecutiveTradesReport(),
-        planned("profit-factor", "Profit Factor Analysis", "ActionReportProfitFactr", "ProfitFactorAnalysis1",
-                "radingPerformance1"),
+        profitFactorReport(),
         planned("drawdown", "Drawdown Analysis", "ActionReportDrawdownAnal", "DrawdownAnalysis1",
                 "EquityFluctuation1"),
         planned("bus-orgs", "Display Business Organizations", "ActionReportBusOrg", "BusinessOrganizations1",
