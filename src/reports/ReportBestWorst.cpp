@@ -39,6 +39,7 @@ public:
         Shape s;
         s.title = reportTitle;
         s.dataSetName = QStringLiteral("cdsBestWorst");
+        s.tradeColumns = TradeColumns::Results; // no capital needed
         return s;
     }
 

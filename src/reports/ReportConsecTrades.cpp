@@ -58,6 +58,7 @@ public:
         Shape s;
         s.title = reportTitle;
         s.dataSetName = QStringLiteral("cdsConsecTrades");
+        s.tradeColumns = TradeColumns::Results; // no capital needed
         return s;
     }
 
