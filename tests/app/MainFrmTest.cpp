@@ -285,8 +285,12 @@ void MainFrmTest::reportActionsAndMenuComeFromTheCatalog()
             QCOMPARE(item->parent()->objectName(), report.menuGroup);
         }
     }
-    QCOMPARE(f.find("ActionReportDrawdownAnal")->toolTip(),
-             QStringLiteral("Drawdown Analysis is not available yet"));
+    for (const reporting::ReportDefinition& report : test::catalogWithSample().reports()) {
+        if (!report.available()) {
+            QCOMPARE(f.find(qPrintable(report.action))->toolTip(), report.title + " is not available yet");
+            break;
+        }
+    }
 
     QStringList ran;
     f.main.SetReportRunner([&ran](const reporting::ReportDefinition& report) { ran << report.name; });

@@ -155,9 +155,15 @@ void ReportCommandTest::reportNamesAndOptions()
     QVERIFY2(r.err.contains("known reports: income, best-worst, consecutive"), qPrintable(r.err));
     QVERIFY(r.err.contains("profitability"));
 
-    r = run({"report", "drawdown", "--db", m_db, "--work-area", "Actual"});
-    QCOMPARE(r.code, 2);
-    QVERIFY2(r.err.contains("report drawdown is not available yet"), qPrintable(r.err));
+    // A report not built yet says so (while there is one).
+    for (const reporting::ReportDefinition& report : reports::ReportCatalog::builtIn().reports()) {
+        if (!report.available()) {
+            r = run({"report", report.name, "--db", m_db, "--work-area", "Actual"});
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains("report " + report.name + " is not available yet"), qPrintable(r.err));
+            break;
+        }
+    }
 
     const QStringList base = {"report", "income", "--db", m_db, "--work-area", "Actual"};
     for (const QStringList& bad : {QStringList{"--group", "quarter"}, QStringList{"--num-traded", ">0"},
