@@ -2,6 +2,7 @@
 
 #include "ReportBestWorst.h"
 #include "ReportConsecTrades.h"
+#include "ReportDrawDown.h"
 #include "ReportIncStmt.h"
 #include "ReportProfitFactor.h"
 
@@ -36,8 +37,7 @@ const ReportCatalog& ReportCatalog::builtIn()
         bestWorstReport(),
         consecutiveTradesReport(),
         profitFactorReport(),
-        planned("drawdown", "Drawdown Analysis", "ActionReportDrawdownAnal", "DrawdownAnalysis1",
-                "EquityFluctuation1"),
+        drawdownReport(),
         planned("bus-orgs", "Display Business Organizations", "ActionReportBusOrg", "BusinessOrganizations1",
                 "", "Business Organizations"),
         planned("roi", "Return On Investment", "ActionReportROI", "ReturnonInvestmentROI1", "Profitablity1",
