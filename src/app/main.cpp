@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QStandardPaths>
 #include <QTimer>
 
 using namespace olv;
@@ -47,15 +46,17 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvestra"));
+    // Ties the windows to the installed desktop entry, whose icon the desktop then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.olvestra.Olvestra"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/com.olvestra.Olvestra.svg")));
     // Outside a desktop session Qt has no icon theme; the freedesktop default is used then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     }
 
     const QString shots = qEnvironmentVariable("OLVESTRA_SCREENSHOTS");
-    const data::AppPaths paths =
-        data::AppPaths::forProgram(QCoreApplication::applicationFilePath(),
-                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const data::AppPaths paths = data::AppPaths::forProgram(QCoreApplication::applicationFilePath(),
+                                                            data::UserFolders::fromEnvironment());
     ui::DesktopPrompter prompter;
     CursorBusy busy;
     app::StartUp::Options options;
