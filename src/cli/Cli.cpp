@@ -17,17 +17,41 @@ namespace olv::cli {
 
 namespace {
 
-const char* usageText =
-    "usage: olvestra-cli COMMAND [options]\n"
-    "  create --db PATH [--empty]\n"
-    "  import-symbols --db PATH FILE.csv\n"
-    "  import-trades --db PATH --work-area AREA FILE.csv\n"
-    "  export-trades --db PATH --work-area AREA [-o FILE]\n"
-    "  import-platform --db PATH --work-area AREA [--format auto|nt8-executions|nt8-trades|tradovate-orders|"
-    "tradovate-positions|tradovate-performance|rithmic|projectx] [--tz ZONE] [--commission AMOUNT] "
-    "[--capital AMOUNT] [--dry-run] FILE...\n"
-    "  report NAME --db PATH --work-area AREA [criteria] [--format csv|json|pdf|html|xlsx|png] [-o FILE]\n"
-    "  report --list\n";
+// The man page is made from this text at build time (help2man), so "Usage:", the
+// indented command lines and the headings ending in ':' keep their shape.
+const char* usageText = "Usage: olvestra-cli COMMAND [options]\n"
+                        "\n"
+                        "Commands:\n"
+                        "  create --db PATH [--empty]\n"
+                        "        writes a new journal, with the sample trades unless --empty\n"
+                        "  import-symbols --db PATH FILE.csv\n"
+                        "        adds or updates trade types and symbols\n"
+                        "  import-trades --db PATH --work-area AREA FILE.csv\n"
+                        "        adds the trades of FILE.csv to AREA: all of them or none\n"
+                        "  export-trades --db PATH --work-area AREA [-o FILE]\n"
+                        "        writes the active trades of AREA as CSV (standard output without -o)\n"
+                        "  import-platform --db PATH --work-area AREA [--format PLATFORM] [--tz ZONE]\n"
+                        "                  [--commission AMOUNT] [--capital AMOUNT] [--dry-run] FILE...\n"
+                        "        pairs the fills of trading-platform downloads into trades and adds them\n"
+                        "        to AREA, all files or none; PLATFORM is auto (the default),\n"
+                        "        nt8-executions, nt8-trades, tradovate-orders, tradovate-positions,\n"
+                        "        tradovate-performance, rithmic or projectx\n"
+                        "  report NAME --db PATH --work-area AREA [criteria] [--format FORMAT] [-o FILE]\n"
+                        "        runs a report; FORMAT is csv (the default), json, pdf, html, xlsx,\n"
+                        "        png, jpeg, bmp or svg\n"
+                        "  report --list\n"
+                        "        lists every report with its name, title and options\n"
+                        "\n"
+                        "Report criteria:\n"
+                        "  --group trades|day|week|month|year, --profit-center NAME, --trade-type CODE,\n"
+                        "  --symbol CODE, --expire-month N, --expire-year YYYY, --position TEXT,\n"
+                        "  --num-traded OPN (OP one of = < > <>), --from YYYY-MM-DD, --to YYYY-MM-DD,\n"
+                        "  --locale en_US, --page N (one page of an image format), --dataset NAME\n"
+                        "  (another output dataset); a report's own options: report --list\n"
+                        "\n"
+                        "Options:\n"
+                        "  -h, --help     prints this text\n"
+                        "  --version      prints the version\n";
 
 } // namespace
 
@@ -133,6 +157,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err,
         arguments.first() == QLatin1String("-h")) {
         (arguments.isEmpty() ? err : out) << usageText;
         return arguments.isEmpty() ? ExitUsage : ExitOk;
+    }
+    if (arguments.first() == QLatin1String("--version")) {
+        out << "olvestra-cli " << OLVESTRA_VERSION << "\n";
+        return ExitOk;
     }
     const auto command = commands.find(arguments.first());
     if (command == commands.end()) {
